@@ -1,0 +1,3 @@
+#include "ServiceState.h"
+
+VornIO::FileOutputStream* logStream = nullptr;
