@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// Drive and directory of the running program, ending in a backslash.
+std::string getProgramDirectory();

@@ -1,0 +1,3 @@
+#include "Schedule.h"
+
+void runSchedule() {}
