@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+
 using namespace testsupport;
 
 namespace {
