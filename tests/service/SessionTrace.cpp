@@ -2,8 +2,6 @@
 
 #include "support/TestSupport.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -12,15 +10,6 @@
 using namespace testsupport;
 
 namespace {
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::size_t begin = 0;
-    for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
-        result.push_back(text.substr(begin, end - begin));
-    return result;
-}
 
 // Wine starts every debug line with the writing thread's id: "0060:trace:...".
 std::string threadOf(const std::string& line) { return line.substr(0, line.find(':')); }
@@ -108,7 +97,7 @@ std::string windowsPath(std::string unixPath)
 std::vector<std::string> eventLogCalls(const std::string& trace)
 {
     std::vector<std::string> calls;
-    for (const auto& line : lines(trace)) {
+    for (const auto& line : split(trace, '\n')) {
         std::string c = eventLogCall(line);
         if (!c.empty())
             calls.push_back(c);
@@ -157,7 +146,7 @@ std::string SessionTrace::text() const { return readFile(path_).substr(offset_);
 
 std::vector<std::string> SessionTrace::serviceCalls(const std::string& name) const
 {
-    std::vector<std::string> all = lines(text());
+    std::vector<std::string> all = split(text(), '\n');
     // The service process's dispatcher thread takes the start control; its service thread
     // registers the handler.
     std::size_t start = all.size();
