@@ -1,0 +1,29 @@
+#include "RenewalSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace testsupport;
+
+namespace renewal {
+
+std::string maskTimes(const std::string& text)
+{
+    static const std::regex ctimeText("[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n");
+    return std::regex_replace(text, ctimeText, "<time>\n");
+}
+
+ProgramDir::ProgramDir(const std::string& tag) : TempDir(tag)
+{
+    copyFile(programDirectory() + "schedule_child.exe", file("schedule_child.exe"));
+}
+
+std::string ProgramDir::passes(const std::string& arguments, const std::vector<std::wstring>& environment) const
+{
+    RunResult r = run(widen("\"" + file("schedule_child.exe") + "\" " + arguments), L"", 120000, environment);
+    EXPECT_FALSE(r.timedOut);
+    return r.out;
+}
+
+} // namespace renewal
