@@ -12,6 +12,12 @@ inline std::string logged(const std::string& text) { return text + "\n"; }
 // Replaces every ctime text (24 characters and a line feed) by "<time>\n".
 std::string maskTimes(const std::string& text);
 
+// Replaces the variable line of curl's progress meter by "<progress>".
+std::string maskProgress(const std::string& text);
+
+// The local certificate service's state directory, as a Windows path with a trailing backslash.
+std::string certserviceState();
+
 // A program directory of its own holding a copy of schedule_child.exe.
 class ProgramDir : public testsupport::TempDir {
 public:
