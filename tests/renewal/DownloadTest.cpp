@@ -45,10 +45,14 @@ protected:
     {
         writeFile(dir.file("certs.conf"), "intv=3600\r\n" + certLines + "clientid=host-7\r\nreload=" + reload + "\r\n");
         DWORD start = GetTickCount();
-        std::string out = dir.passes("1000");
+        std::string out = dir.passes("100000");
         seconds = (GetTickCount() - start) / 1000.0;
-        EXPECT_EQ(out.substr(out.size() - 26), "[1000: lastRunTime 1000]\n");
-        return maskProgress(maskTimes(out.substr(0, out.size() - 26)));
+        const std::string passed = "[100000: lastRunTime 100000]\n";
+        if (out.size() < passed.size() || out.compare(out.size() - passed.size(), passed.size(), passed) != 0) {
+            ADD_FAILURE() << "the pass did not go ahead: " << out;
+            return out;
+        }
+        return maskProgress(maskTimes(out.substr(0, out.size() - passed.size())));
     }
 
     std::string served(const std::string& name) { return readFile(state + name); }
