@@ -47,7 +47,7 @@ TEST(Schedule, GoesAheadOncePerIntervalAndOnlyWithIntervalAndCertificate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramDir dir("schedule");
+        ProgramDir dir("schedule", {"schedule_child.exe"});
         if (c.config != nullptr && std::string(c.config) == "/")
             CreateDirectoryA(dir.file("certs.conf").c_str(), nullptr);
         else if (c.config != nullptr)
@@ -58,11 +58,10 @@ TEST(Schedule, GoesAheadOncePerIntervalAndOnlyWithIntervalAndCertificate)
 
 TEST(Schedule, ACurlThatCannotStartFailsEveryDownloadAndLeavesTheOldFiles)
 {
-    ProgramDir dir("schedule");
+    ProgramDir dir("schedule", {"schedule_child.exe"});
     writeFile(dir.file("curl.exe"), "not a program");
     writeFile(dir.file("certs.conf"), "intv=60\nreload=reload.cmd\n"
                                       "cert=site.pfx@@id1@@pw@@pfx\ncert=bad line\ncert=other.pfx@@id2@@pw\n");
-    writeFile(dir.file("reload.cmd"), "echo reloaded>> reloads.txt\r\n");
     writeFile(dir.file("site.pfx"), "old certificate");
     // Left by an earlier download; it must not decide this one.
     writeFile(dir.file("curlerrors_id1_pfx.txt"), "no error\n");
@@ -76,6 +75,5 @@ TEST(Schedule, ACurlThatCannotStartFailsEveryDownloadAndLeavesTheOldFiles)
                                                  logged("\r\nRun Schedule Failed! Format Error! bad line") +
                                                  failed("curlerrors_id2_.txt") + after("1000", 1000));
     EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
-    Sleep(1000);
-    EXPECT_FALSE(exists(dir.file("reloads.txt")));
+    EXPECT_EQ(dir.reloads(0), "");
 }
