@@ -84,13 +84,13 @@ bool downloadCertificate(const std::string& line, const std::string& clientid, c
         return false;
     }
     const std::string url = requestUrl(fields, clientid);
+    const std::string temporaryFile = temporaryFileName(fields.outputFile);
     download.errorFile = errorFileName(fields);
     download.outputPath = resolveInDirectory(directory, fields.outputFile);
-    download.temporaryPath = resolveInDirectory(directory, temporaryFileName(fields.outputFile));
+    download.temporaryPath = resolveInDirectory(directory, temporaryFile);
     removeOldErrorFile(directory + download.errorFile);
 
-    KernelHandle curl =
-        startCurl(curlParameters(download.errorFile, temporaryFileName(fields.outputFile), url), directory);
+    KernelHandle curl = startCurl(curlParameters(download.errorFile, temporaryFile, url), directory);
     logLine(startLine + timeText());
     download.curlEnded = waitForCurl(curl);
     logLine(endLine + timeText());

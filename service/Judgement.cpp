@@ -31,7 +31,8 @@ void openReload(const std::string& reload, const std::string& directory)
 void judgeDownload(const FinishedDownload& download, const std::string& reload, const std::string& directory)
 {
     bool failed = checkCurlErrorFile(download.errorFile) || !download.curlEnded;
-    if (!failed && !MoveFileExA(download.temporaryPath.c_str(), download.outputPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!failed &&
+        !MoveFileExA(download.temporaryPath.c_str(), download.outputPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         logLine(cannotReplace + download.outputPath);
         failed = true;
     }

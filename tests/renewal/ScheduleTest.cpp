@@ -11,7 +11,10 @@ namespace {
 
 const std::string notFound = logged("\r\ncurl.exe Not Found! ");
 
-std::string after(const std::string& pass, long long last) { return "[" + pass + ": lastRunTime " + std::to_string(last) + "]\n"; }
+std::string after(const std::string& pass, long long last)
+{
+    return "[" + pass + ": lastRunTime " + std::to_string(last) + "]\n";
+}
 
 } // namespace
 
@@ -41,9 +44,8 @@ TEST(Schedule, GoesAheadOncePerIntervalAndOnlyWithIntervalAndCertificate)
         {"60 then 3", "intv=60\nintv=3\ncert=a@@b@@c\n", "1000 5000", after("1000", 0) + after("5000", 0)},
         {"the first pass goes ahead at once", "intv=86400\ncert=a@@b@@c\n", "1700000000 1700000001",
          notFound + after("1700000000", 1700000000) + after("1700000001", 1700000000)},
-        {"a clock set back waits until the interval has passed again", "intv=10\ncert=a@@b@@c\n",
-         "2000 1990 2009 2010", notFound + after("2000", 2000) + after("1990", 2000) + after("2009", 2000) +
-                                    notFound + after("2010", 2010)},
+        {"a clock set back waits until the interval has passed again", "intv=10\ncert=a@@b@@c\n", "2000 1990 2009 2010",
+         notFound + after("2000", 2000) + after("1990", 2000) + after("2009", 2000) + notFound + after("2010", 2010)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,7 +11,8 @@ using namespace renewal;
 
 namespace {
 
-const std::string serviceStarted = logged("Prepare Start Wrapper Service.\r\n") + logged("Wrapper Service Started.\r\n");
+const std::string serviceStarted =
+    logged("Prepare Start Wrapper Service.\r\n") + logged("Wrapper Service Started.\r\n");
 const std::string serviceEnded = logged("Wrapper Service End.\r\n");
 
 size_t count(const std::string& text, const std::string& part)
@@ -45,7 +46,8 @@ protected:
 
     void configure(const std::string& certLines)
     {
-        writeFile(dir.file("certs.conf"), "intv=3600\r\n" + certLines + "clientid=" + name + "\r\nreload=reload.cmd\r\n");
+        writeFile(dir.file("certs.conf"),
+                  "intv=3600\r\n" + certLines + "clientid=" + name + "\r\nreload=reload.cmd\r\n");
     }
 
     void start()
@@ -75,7 +77,10 @@ protected:
         return current.dwCurrentState;
     }
 
-    bool stopped() { return waitUntil([&] { return status() == SERVICE_STOPPED; }, 60000); }
+    bool stopped()
+    {
+        return waitUntil([&] { return status() == SERVICE_STOPPED; }, 60000);
+    }
 
     void removeService()
     {
@@ -141,11 +146,11 @@ TEST_F(ServiceRenewal, AnUntrustedServerCertificateChangesNothing)
     ASSERT_TRUE(done) << log();
     stop();
     ASSERT_TRUE(stopped());
-    EXPECT_EQ(maskCurl(maskTimes(log())),
-              serviceStarted +
-                  downloadFailed("curl: (60) SSL certificate problem: unable to get local issuer certificate",
-                                 "reload.cmd") +
-                  serviceEnded);
+    EXPECT_EQ(
+        maskCurl(maskTimes(log())),
+        serviceStarted +
+            downloadFailed("curl: (60) SSL certificate problem: unable to get local issuer certificate", "reload.cmd") +
+            serviceEnded);
     EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
     EXPECT_EQ(dir.reloads(0), "");
 }
@@ -155,8 +160,8 @@ TEST_F(ServiceRenewal, AStopDuringADownloadTakesEffectAfterThePass)
     writeFile(dir.file("site.pfx"), "old certificate");
     configure("cert=site.pfx@@stall01@@pass01@@pfx\r\ncert=site01.pfx@@site01@@pass01@@pfx\r\n");
     start();
-    ASSERT_TRUE(waitUntil([&] { return requested("certsid=stall01&downpass=pass01&clientid=" + name + "&filetype=pfx"); },
-                          60000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return requested("certsid=stall01&downpass=pass01&clientid=" + name + "&filetype=pfx"); }, 60000));
     const DWORD stopAsked = GetTickCount();
     stop();
     ASSERT_TRUE(stopped());
