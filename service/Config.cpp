@@ -1,0 +1,88 @@
+#include "Config.h"
+
+#include "FileUtil.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+constexpr std::string::size_type maxLineLength = 1023;
+
+// Binary, so that every byte but a line end's carriage return reaches the line unchanged
+// (text mode would also stop at a Ctrl-Z). Of a longer line only the first maxLineLength
+// characters count; the rest is skipped and reading goes on with the next line.
+bool readLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    std::string::size_type length = 0;
+    bool any = false;
+    bool endedByLineFeed = false;
+    char c;
+    while (in.get(c)) {
+        any = true;
+        if (c == '\n') {
+            endedByLineFeed = true;
+            break;
+        }
+        // One more than the limit, to tell a carriage return before the line feed from text.
+        if (line.size() <= maxLineLength)
+            line.push_back(c);
+        ++length;
+    }
+    if (endedByLineFeed && length <= maxLineLength + 1 && !line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.size() > maxLineLength)
+        line.resize(maxLineLength);
+    return any;
+}
+
+// Decimal after optional white space and sign; no digits read as 0; out of range saturates.
+std::int32_t readNumber(const std::string& value)
+{
+    long long number = std::strtoll(value.c_str(), nullptr, 10);
+    if (number > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (number < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(number);
+}
+
+} // namespace
+
+bool intervalPassed(std::int64_t passTime, std::int64_t lastRun, std::int32_t intv)
+{
+    return passTime - lastRun >= static_cast<std::int64_t>(intv);
+}
+
+bool readPassConfig(const std::string& path, std::int64_t passTime, std::int64_t lastRun, PassConfig& config)
+{
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open())
+        return false;
+    std::string line;
+    while (readLine(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string::size_type equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        std::string key = line.substr(0, equals);
+        std::string value = line.substr(equals + 1);
+        trimSpaces(key);
+        trimSpaces(value);
+        if (key == "intv") {
+            config.intv = readNumber(value);
+            if (config.intv < minimumInterval || !intervalPassed(passTime, lastRun, config.intv))
+                return false;
+        } else if (key == "cert") {
+            config.certs.push_back(value);
+        } else if (key == "clientid") {
+            config.clientid = value;
+        } else if (key == "reload") {
+            config.reload = value;
+        }
+    }
+    return !file.bad();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What one schedule pass reads from certs.conf.
+struct PassConfig {
+    std::int32_t intv = 0;
+    std::vector<std::string> certs;
+    std::string clientid = "default";
+    std::string reload;
+};
+
+// A shorter "intv" stops every pass.
+constexpr std::int32_t minimumInterval = 5;
+
+// A clock set back behind lastRun makes the difference negative: not due.
+bool intervalPassed(std::int64_t passTime, std::int64_t lastRun, std::int32_t intv);
+
+// Reads the file into config. False when it cannot be opened or read, or when an "intv" line
+// is below the minimum or not yet due: the pass ends there, the lines after it unread.
+bool readPassConfig(const std::string& path, std::int64_t passTime, std::int64_t lastRun, PassConfig& config);

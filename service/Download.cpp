@@ -1,0 +1,98 @@
+#include "Download.h"
+
+#include "CertificateLine.h"
+#include "FileUtil.h"
+#include "common/UniqueHandle.h"
+#include "vornio/LogLine.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <ctime>
+
+namespace {
+
+const char* const formatError = "\r\nRun Schedule Failed! Format Error! ";
+const char* const startLine = "\r\nRun Schedule Start! ";
+const char* const endLine = "\r\nRun Schedule End! ";
+
+// curl's own --max-time, in seconds: a transfer that stalls ends with a "curl:" line and is
+// judged failed, so no download holds the pass, and with it a requested stop, much longer.
+constexpr DWORD curlMaxTimeSeconds = HALWATCH_CURL_MAX_TIME;
+// Beyond its limit curl gets this long to write its message and end before it is ended.
+constexpr DWORD curlGraceMs = 10000;
+
+std::string timeText()
+{
+    __time64_t now = _time64(nullptr);
+    const char* text = _ctime64(&now);
+    return text != nullptr ? text : "";
+}
+
+void removeOldErrorFile(const std::string& path)
+{
+    try {
+        if (fileExists(path))
+            DeleteFileA(path.c_str());
+    } catch (...) {
+        // A file that stays is still replaced by curl's own.
+    }
+}
+
+KernelHandle startCurl(const std::string& parameters, const std::string& directory)
+{
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS; // hands back curl's process to wait for
+    info.lpVerb = "open";
+    info.lpFile = "curl.exe";
+    info.lpParameters = parameters.c_str();
+    info.lpDirectory = directory.c_str();
+    info.nShow = SW_HIDE;
+    ShellExecuteExA(&info);
+    return KernelHandle(info.hProcess);
+}
+
+// False when curl had to be ended.
+bool waitForCurl(const KernelHandle& curl)
+{
+    if (!curl)
+        return true;
+    if (WaitForSingleObject(curl.get(), curlMaxTimeSeconds * 1000 + curlGraceMs) == WAIT_OBJECT_0)
+        return true;
+    TerminateProcess(curl.get(), 1);
+    WaitForSingleObject(curl.get(), curlGraceMs);
+    return false;
+}
+
+} // namespace
+
+std::string temporaryFileName(const std::string& outputFile) { return outputFile + ".part"; }
+
+std::string curlParameters(const std::string& errorFile, const std::string& outputFile, const std::string& url)
+{
+    return "--stderr " + errorFile + " -o \"" + outputFile + "\" -f --max-time " + std::to_string(curlMaxTimeSeconds) +
+           " \"" + url + "\"";
+}
+
+bool downloadCertificate(const std::string& line, const std::string& clientid, const std::string& directory,
+                         FinishedDownload& download)
+{
+    CertificateLine fields;
+    if (!parseCertificateLine(line, fields)) {
+        logLine(formatError + line);
+        return false;
+    }
+    const std::string url = requestUrl(fields, clientid);
+    const std::string temporaryFile = temporaryFileName(fields.outputFile);
+    download.errorFile = errorFileName(fields);
+    download.outputPath = resolveInDirectory(directory, fields.outputFile);
+    download.temporaryPath = resolveInDirectory(directory, temporaryFile);
+    removeOldErrorFile(directory + download.errorFile);
+
+    KernelHandle curl = startCurl(curlParameters(download.errorFile, temporaryFile, url), directory);
+    logLine(startLine + timeText());
+    download.curlEnded = waitForCurl(curl);
+    logLine(endLine + timeText());
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// curl writes here, beside the output file; only a download judged good is moved over it,
+// so a transfer that fails halfway leaves the certificate that was there untouched.
+std::string temporaryFileName(const std::string& outputFile);
+
+// curl's command line after the program name.
+std::string curlParameters(const std::string& errorFile, const std::string& outputFile, const std::string& url);
+
+struct FinishedDownload {
+    std::string errorFile;     // bare name, in the program directory
+    std::string outputPath;    // where the certificate belongs
+    std::string temporaryPath; // where curl wrote it
+    bool curlEnded = true;     // false: curl overran its own time limit and was ended
+};
+
+// One certificate line up to the end of its curl run. False for a line without the
+// certificate-line format, which is reported and not downloaded.
+bool downloadCertificate(const std::string& line, const std::string& clientid, const std::string& directory,
+                         FinishedDownload& download);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// True for an existing file; false for a directory or a path that cannot be seen.
+bool fileExists(std::string path);
+
+// Removes leading and trailing blanks (code 32 only: tabs stay) in place.
+std::string& trimSpaces(std::string& text);
+
+// Where a program working in directory (which ends in a backslash) finds file.
+std::string resolveInDirectory(const std::string& directory, const std::string& file);

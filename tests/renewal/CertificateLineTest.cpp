@@ -1,0 +1,108 @@
+#include "CertificateLine.h"
+#include "Download.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Parsed {
+    bool ok;
+    std::string outputFile, certsid, downpass, filetype;
+};
+
+bool operator==(const Parsed& a, const Parsed& b)
+{
+    return a.ok == b.ok && a.outputFile == b.outputFile && a.certsid == b.certsid && a.downpass == b.downpass &&
+           a.filetype == b.filetype;
+}
+
+void PrintTo(const Parsed& p, std::ostream* os)
+{
+    *os << (p.ok ? "" : "malformed ") << testing::PrintToString(p.outputFile) << " "
+        << testing::PrintToString(p.certsid) << " " << testing::PrintToString(p.downpass) << " "
+        << testing::PrintToString(p.filetype);
+}
+
+Parsed parse(const std::string& line)
+{
+    CertificateLine fields;
+    bool ok = parseCertificateLine(line, fields);
+    if (!ok)
+        return {false, "", "", "", ""};
+    return {true, fields.outputFile, fields.certsid, fields.downpass, fields.filetype};
+}
+
+const Parsed malformed{false, "", "", "", ""};
+
+} // namespace
+
+TEST(CertificateLine, SplitsAtTheFirstThreeSeparators)
+{
+    struct Case {
+        std::string line;
+        Parsed parsed;
+    } cases[] = {
+        {"site.pfx@@id1@@pw@@pfx", {true, "site.pfx", "id1", "pw", "pfx"}},
+        {"site.pfx@@id1@@pw", {true, "site.pfx", "id1", "pw", ""}},
+        {"site.pfx@@id1@@pw@@", {true, "site.pfx", "id1", "pw", ""}},
+        {"site.pfx@@id1@@pw@@pfx@@more@@", {true, "site.pfx", "id1", "pw", "pfx@@more@@"}},
+        {"site.pfx@@id1@@pw@@@@x", {true, "site.pfx", "id1", "pw", "@@x"}},
+        {"a@@@b@@c", {true, "a", "@b", "c", ""}},
+        {"a@b@@c@@d", {true, "a@b", "c", "d", ""}},
+        {"a@@@@c", {true, "a", "", "c", ""}},
+        {"@@@@", {true, "", "", "", ""}},
+        {"@@@@@@", {true, "", "", "", ""}},
+        {"@@@", malformed},
+        {"site.pfx", malformed},
+        {"site.pfx@@id1", malformed},
+        {"site.pfx@id1@pw", malformed},
+        {"", malformed},
+        {"  site.pfx  @@ id1 @@  pw  @@ pfx ", {true, "site.pfx", "id1", "pw", "pfx"}},
+        {"\tsite.pfx@@id1\t@@ \tpw@@pfx\t", {true, "\tsite.pfx", "id1\t", "\tpw", "pfx\t"}},
+        {"my site.pfx@@i&d=1@@p\"w d@@t y", {true, "my site.pfx", "i&d=1", "p\"w d", "t y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(parse(c.line), c.parsed);
+    }
+}
+
+TEST(CertificateLine, BuildsTheRequestAndTheErrorFileNameFromTheValuesUnchanged)
+{
+    struct Case {
+        CertificateLine fields;
+        std::string clientid, url, errorFile;
+    } cases[] = {
+        {{"site.pfx", "id1", "pw", "pfx"},
+         "host-7",
+         "vornhub.qel?qelv=downloadcertauto&certsid=id1&downpass=pw&clientid=host-7&filetype=pfx",
+         "curlerrors_id1_pfx.txt"},
+        {{"site.pfx", "id1", "pw", ""},
+         "default",
+         "vornhub.qel?qelv=downloadcertauto&certsid=id1&downpass=pw&clientid=default&filetype=",
+         "curlerrors_id1_.txt"},
+        {{"x", "", "", ""}, "", "vornhub.qel?qelv=downloadcertauto&certsid=&downpass=&clientid=&filetype=",
+         "curlerrors__.txt"},
+        {{"x", "i&d", "p w\"", "a@@b"},
+         "c=1&d",
+         "vornhub.qel?qelv=downloadcertauto&certsid=i&d&downpass=p w\"&clientid=c=1&d&filetype=a@@b",
+         "curlerrors_i&d_a@@b.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(requestUrl(c.fields, c.clientid), HALWATCH_SERVER_URL + c.url);
+        EXPECT_EQ(errorFileName(c.fields), c.errorFile);
+    }
+    EXPECT_EQ(defaultServerUrl(), HALWATCH_SERVER_URL);
+}
+
+TEST(CurlParameters, NameTheErrorFileTheTemporaryOutputTheTimeLimitAndTheUrl)
+{
+    EXPECT_EQ(temporaryFileName("certs\\site.pfx"), "certs\\site.pfx.part");
+    const std::string limit = std::to_string(HALWATCH_CURL_MAX_TIME);
+    EXPECT_EQ(curlParameters("curlerrors_id1_pfx.txt", "site.pfx.part", "https://h/vornhub.qel?a=1&b=2"),
+              "--stderr curlerrors_id1_pfx.txt -o \"site.pfx.part\" -f --max-time " + limit +
+                  " \"https://h/vornhub.qel?a=1&b=2\"");
+    EXPECT_EQ(curlParameters("curlerrors_a b_.txt", "my \"site\".pfx.part", "u v\"w"),
+              "--stderr curlerrors_a b_.txt -o \"my \"site\".pfx.part\" -f --max-time " + limit + " \"u v\"w\"");
+}

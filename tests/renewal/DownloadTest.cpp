@@ -1,0 +1,136 @@
+// Schedule passes with the real curl (through curl.exe) against the local certificate service.
+#include "RenewalSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+using namespace testsupport;
+using namespace renewal;
+
+namespace {
+
+class Download : public testing::Test {
+protected:
+    Download() : dir("download", {"schedule_child.exe", "curl.exe"}), state(certserviceState()) {}
+
+    // One pass over the given cert lines; its output, masked.
+    std::string pass(const std::string& certLines, const std::string& reload = "reload.cmd")
+    {
+        writeFile(dir.file("certs.conf"), "intv=3600\r\n" + certLines + "clientid=host-7\r\nreload=" + reload + "\r\n");
+        DWORD start = GetTickCount();
+        std::string out = dir.passes("100000");
+        seconds = (GetTickCount() - start) / 1000.0;
+        const std::string passed = "[100000: lastRunTime 100000]\n";
+        if (out.size() < passed.size() || out.compare(out.size() - passed.size(), passed.size(), passed) != 0) {
+            ADD_FAILURE() << "the pass did not go ahead: " << out;
+            return out;
+        }
+        return maskCurl(maskTimes(out.substr(0, out.size() - passed.size())));
+    }
+
+    std::string served(const std::string& name) const { return readFile(state + name); }
+
+    ProgramDir dir;
+    std::string state;
+    double seconds = 0;
+};
+
+const std::string forbidden = "curl: (22) The requested URL returned error: 403";
+
+} // namespace
+
+TEST_F(Download, GoodCertificatesReplaceTheirFilesAndOpenTheReloadOnceEach)
+{
+    writeFile(dir.file("site01.pfx"), "old certificate");
+    writeFile(dir.file("wrong.pfx"), "old certificate");
+    std::string out = pass("cert=site01.pfx@@site01@@pass01@@pfx\r\n"
+                           "cert=wrong.pfx@@site01@@nope@@p12\r\n"
+                           "cert=no separators\r\n"
+                           "cert= site02.pfx @@ site02 @@ pass02 \r\n");
+    EXPECT_EQ(out, downloadArrived("reload.cmd") + downloadFailed(forbidden, "reload.cmd") +
+                       logged("\r\nRun Schedule Failed! Format Error! no separators") + downloadArrived("reload.cmd"));
+    EXPECT_EQ(readFile(dir.file("site01.pfx")), served("site01.pfx"));
+    EXPECT_EQ(readFile(dir.file("site02.pfx")), served("site02.pfx"));
+    EXPECT_EQ(readFile(dir.file("wrong.pfx")), "old certificate");
+    for (const char* part : {"site01.pfx.part", "wrong.pfx.part", "site02.pfx.part"})
+        EXPECT_FALSE(exists(dir.file(part))) << part;
+    EXPECT_TRUE(requested("certsid=site01&downpass=pass01&clientid=host-7&filetype=pfx"));
+    EXPECT_TRUE(requested("certsid=site01&downpass=nope&clientid=host-7&filetype=p12"));
+    EXPECT_TRUE(requested("certsid=site02&downpass=pass02&clientid=host-7&filetype="));
+    EXPECT_EQ(dir.reloads(2), dir.reloaded() + dir.reloaded());
+}
+
+TEST_F(Download, EachDownloadIsJudgedByItsOwnErrorFile)
+{
+    std::string out = pass("cert=a.pfx@@site01@@nope@@pfx\r\ncert=b.pfx@@site01@@pass01@@pfx\r\n"
+                           "cert=c.pfx@@site01@@nope@@pfx\r\n",
+                           "");
+    EXPECT_EQ(out, downloadFailed(forbidden, "") + downloadArrived("") + downloadFailed(forbidden, ""));
+    EXPECT_FALSE(exists(dir.file("a.pfx")));
+    EXPECT_EQ(readFile(dir.file("b.pfx")), served("site01.pfx"));
+    EXPECT_FALSE(exists(dir.file("c.pfx")));
+}
+
+TEST_F(Download, FailedTransfersLeaveTheOldCertificateUntouched)
+{
+    const std::string whole = served("site01.pfx");
+    struct Case {
+        const char* name;
+        const char* certsid;
+        std::string curlLine;
+        double atLeastSeconds;
+    } cases[] = {
+        {"a stalled transfer ends at the time limit", "stall01", timedOutLine(whole), HALWATCH_CURL_MAX_TIME},
+        {"a transfer cut off", "cut01",
+         "curl: (18) transfer closed with " + std::to_string(whole.size() - whole.size() / 2) +
+             " bytes remaining to read",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.file("site.pfx"), "old certificate");
+        EXPECT_EQ(pass("cert=site.pfx@@" + std::string(c.certsid) + "@@pass01@@pfx\r\n"),
+                  downloadFailed(c.curlLine, "reload.cmd"));
+        EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
+        EXPECT_FALSE(exists(dir.file("site.pfx.part")));
+        EXPECT_GE(seconds, c.atLeastSeconds);
+        EXPECT_LT(seconds, HALWATCH_CURL_MAX_TIME + 5);
+    }
+    EXPECT_EQ(dir.reloads(0), "");
+}
+
+TEST_F(Download, AnUntrustedServerCertificateFailsTheDownload)
+{
+    writeFile(dir.file("site.pfx"), "old certificate");
+    writeFile(state + "untrusted", "");
+    std::string out = pass("cert=site.pfx@@site01@@pass01@@pfx\r\n");
+    DeleteFileA((state + "untrusted").c_str());
+    EXPECT_EQ(out, downloadFailed("curl: (60) SSL certificate problem: unable to get local issuer certificate",
+                                  "reload.cmd"));
+    EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
+    EXPECT_EQ(dir.reloads(0), "");
+}
+
+TEST_F(Download, ADownloadThatCannotBePutInPlaceIsThrownAway)
+{
+    CreateDirectoryA(dir.file("site.pfx").c_str(), nullptr);
+    EXPECT_EQ(pass("cert=site.pfx@@site01@@pass01@@pfx\r\n"),
+              cleanDownload() + logged("\r\n\tCan not replace the certificate file! " + dir.file("site.pfx")) +
+                  logged("\r\n\tHasERROR No Restart: reload.cmd"));
+    EXPECT_FALSE(exists(dir.file("site.pfx.part")));
+    EXPECT_EQ(dir.reloads(0), "");
+}
+
+TEST_F(Download, ACurlThatNeverEndsIsEndedAfterItsTimeLimitAndThrownAway)
+{
+    copyFile(programDirectory() + "stuck_curl.exe", dir.file("curl.exe"));
+    writeFile(dir.file("site.pfx"), "old certificate");
+    EXPECT_EQ(pass("cert=site.pfx@@site01@@pass01@@pfx\r\n"),
+              logged("\r\nRun Schedule Start! <time>\n") + logged("\r\nRun Schedule End! <time>\n") +
+                  logged("\t" + dir.file("curlerrors_site01_pfx.txt")) + logged("\tCan not open error file!\r\n") +
+                  logged("\r\n\tHasERROR No Restart: reload.cmd"));
+    EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
+    EXPECT_FALSE(exists(dir.file("site.pfx.part")));
+    EXPECT_GE(seconds, HALWATCH_CURL_MAX_TIME);
+}

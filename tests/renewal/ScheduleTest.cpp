@@ -1,0 +1,81 @@
+#include "RenewalSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+using namespace testsupport;
+using namespace renewal;
+
+namespace {
+
+const std::string notFound = logged("\r\ncurl.exe Not Found! ");
+
+std::string after(const std::string& pass, long long last)
+{
+    return "[" + pass + ": lastRunTime " + std::to_string(last) + "]\n";
+}
+
+} // namespace
+
+TEST(Schedule, GoesAheadOncePerIntervalAndOnlyWithIntervalAndCertificate)
+{
+    struct Case {
+        const char* name;
+        const char* config; // nullptr: no certs.conf; "/": a directory of that name
+        std::string passes;
+        std::string out;
+    } cases[] = {
+        {"no certs.conf", nullptr, "1000", after("1000", 0)},
+        {"certs.conf is a directory", "/", "1000", after("1000", 0)},
+        {"curl.exe missing: once per interval, not once a second", "intv=5\ncert=a@@b@@c\n",
+         "1000 1001 1002 1003 1004 1005 1006 1009 1010",
+         notFound + after("1000", 1000) + after("1001", 1000) + after("1002", 1000) + after("1003", 1000) +
+             after("1004", 1000) + notFound + after("1005", 1005) + after("1006", 1005) + after("1009", 1005) +
+             notFound + after("1010", 1010)},
+        {"intv 4", "intv=4\ncert=a@@b@@c\n", "1000 2000", after("1000", 0) + after("2000", 0)},
+        {"negative intv", "intv=-60\ncert=a@@b@@c\n", "1000", after("1000", 0)},
+        {"intv in other letters", "INTV=60\ncert=a@@b@@c\n", "1000", after("1000", 0)},
+        {"no intv", "cert=a@@b@@c\n", "1000", after("1000", 0)},
+        {"no cert", "intv=60\n", "1000", after("1000", 0)},
+        {"an empty cert value still counts", "intv=60\ncert=\n", "1000", notFound + after("1000", 1000)},
+        {"60 then 120", "intv=60\nintv=120\ncert=a@@b@@c\n", "1000 1090 1119 1120",
+         notFound + after("1000", 1000) + after("1090", 1000) + after("1119", 1000) + notFound + after("1120", 1120)},
+        {"60 then 3", "intv=60\nintv=3\ncert=a@@b@@c\n", "1000 5000", after("1000", 0) + after("5000", 0)},
+        {"the first pass goes ahead at once", "intv=86400\ncert=a@@b@@c\n", "1700000000 1700000001",
+         notFound + after("1700000000", 1700000000) + after("1700000001", 1700000000)},
+        {"a clock set back waits until the interval has passed again", "intv=10\ncert=a@@b@@c\n", "2000 1990 2009 2010",
+         notFound + after("2000", 2000) + after("1990", 2000) + after("2009", 2000) + notFound + after("2010", 2010)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramDir dir("schedule", {"schedule_child.exe"});
+        if (c.config != nullptr && std::string(c.config) == "/")
+            CreateDirectoryA(dir.file("certs.conf").c_str(), nullptr);
+        else if (c.config != nullptr)
+            writeFile(dir.file("certs.conf"), c.config);
+        EXPECT_EQ(dir.passes(c.passes), c.out);
+    }
+}
+
+TEST(Schedule, ACurlThatCannotStartFailsEveryDownloadAndLeavesTheOldFiles)
+{
+    ProgramDir dir("schedule", {"schedule_child.exe"});
+    writeFile(dir.file("curl.exe"), "not a program");
+    writeFile(dir.file("certs.conf"), "intv=60\nreload=reload.cmd\n"
+                                      "cert=site.pfx@@id1@@pw@@pfx\ncert=bad line\ncert=other.pfx@@id2@@pw\n");
+    writeFile(dir.file("site.pfx"), "old certificate");
+    // Left by an earlier download; it must not decide this one.
+    writeFile(dir.file("curlerrors_id1_pfx.txt"), "no error\n");
+
+    auto failed = [&](const std::string& errorFile) {
+        return logged("\r\nRun Schedule Start! <time>\n") + logged("\r\nRun Schedule End! <time>\n") +
+               logged("\t" + dir.file(errorFile)) + logged("\tCan not open error file!\r\n") +
+               logged("\r\n\tHasERROR No Restart: reload.cmd");
+    };
+    EXPECT_EQ(maskTimes(dir.passes("1000")), failed("curlerrors_id1_pfx.txt") +
+                                                 logged("\r\nRun Schedule Failed! Format Error! bad line") +
+                                                 failed("curlerrors_id2_.txt") + after("1000", 1000));
+    EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
+    EXPECT_EQ(dir.reloads(0), "");
+}
