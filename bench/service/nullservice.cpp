@@ -1,12 +1,12 @@
-// The baseline for Halwatch's idle cost: a service that only waits for its stop control.
-#include "common/UniqueHandle.h"
+// The baseline for Halwatch's idle cost: a service with the same once-a-second loop and no pass.
+#include <windows.h>
 
 namespace {
 
 char serviceName[] = "HalwatchBenchNull";
 SERVICE_STATUS status{SERVICE_WIN32_OWN_PROCESS, SERVICE_STOPPED, SERVICE_ACCEPT_STOP, 0, 0, 0, 0};
 SERVICE_STATUS_HANDLE statusHandle = nullptr;
-KernelHandle stopEvent;
+volatile LONG stopRequested = 0;
 
 void report(DWORD state)
 {
@@ -18,7 +18,7 @@ void WINAPI control(DWORD code)
 {
     if (code == SERVICE_CONTROL_STOP) {
         report(SERVICE_STOP_PENDING);
-        SetEvent(stopEvent.get());
+        InterlockedExchange(&stopRequested, 1);
     }
 }
 
@@ -28,7 +28,8 @@ void WINAPI serviceEntry(DWORD, LPSTR*)
     if (statusHandle == nullptr)
         return;
     report(SERVICE_RUNNING);
-    WaitForSingleObject(stopEvent.get(), INFINITE);
+    while (stopRequested != 1)
+        Sleep(1000);
     report(SERVICE_STOPPED);
 }
 
@@ -36,7 +37,6 @@ void WINAPI serviceEntry(DWORD, LPSTR*)
 
 int main()
 {
-    stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     SERVICE_TABLE_ENTRYA table[] = {{serviceName, serviceEntry}, {nullptr, nullptr}};
     return StartServiceCtrlDispatcherA(table) ? 0 : 1;
 }
