@@ -4,31 +4,34 @@
 
 #include <cstdio>
 
-// msvcrt's own _vsnwprintf: MinGW's ANSI stdio would read a wide "%s" as a narrow string.
-std::wstring StringTraits<wchar_t>::format(const wchar_t* format, va_list args)
+namespace {
+
+// Measures, then prints: Count and Print are the run time's counting and printing variants.
+template <typename Char, typename Count, typename Print>
+std::basic_string<Char> formatWith(Count count, Print print, const Char* format, va_list args)
 {
     va_list counting;
     va_copy(counting, args);
-    int length = _vscwprintf(format, counting);
+    int length = count(format, counting);
     va_end(counting);
     if (length <= 0)
         return {};
-    std::wstring text(static_cast<size_t>(length), L'\0');
-    _vsnwprintf(&text[0], text.size(), format, args);
+    std::basic_string<Char> text(static_cast<size_t>(length), Char());
+    print(&text[0], text.size(), format, args);
     return text;
+}
+
+} // namespace
+
+// msvcrt's own _vsnwprintf: MinGW's ANSI stdio would read a wide "%s" as a narrow string.
+std::wstring StringTraits<wchar_t>::format(const wchar_t* format, va_list args)
+{
+    return formatWith(_vscwprintf, _vsnwprintf, format, args);
 }
 
 std::string StringTraits<char>::format(const char* format, va_list args)
 {
-    va_list counting;
-    va_copy(counting, args);
-    int length = _vscprintf(format, counting);
-    va_end(counting);
-    if (length <= 0)
-        return {};
-    std::string text(static_cast<size_t>(length), '\0');
-    _vsnprintf(&text[0], text.size(), format, args);
-    return text;
+    return formatWith(_vscprintf, _vsnprintf, format, args);
 }
 
 bool StringTraits<wchar_t>::isSpace(wchar_t c)
