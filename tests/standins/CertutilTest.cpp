@@ -1,25 +1,12 @@
+#include "StandinText.h"
 #include "ToolFixture.h"
 
 #include <gtest/gtest.h>
 
+using namespace standintext;
 using namespace testsupport;
 
 namespace {
-
-const std::string added = "Certificate \"localhost\" added to store.\r\n"
-                          "\r\n"
-                          "CertUtil: -importPFX command completed successfully.\r\n";
-const std::string alreadyThere = "Certificate \"localhost\" already in store.\r\n"
-                                 "\r\n"
-                                 "CertUtil: -importPFX command completed successfully.\r\n";
-const std::string wrongPassword = "CertUtil: -importPFX command FAILED: 0x80070056 (WIN32: 86 ERROR_INVALID_PASSWORD)\r\n"
-                                  "CertUtil: The specified network password is not correct.\r\n";
-const std::string notAPfx = "CertUtil: -importPFX command FAILED: 0x80092002 (-2146885630 CRYPT_E_BAD_ENCODE)\r\n"
-                            "CertUtil: An error occurred during encode or decode operation.\r\n";
-const std::string noFile = "CertUtil: -importPFX command FAILED: 0x80070002 (WIN32: 2 ERROR_FILE_NOT_FOUND)\r\n"
-                           "CertUtil: The system cannot find the file specified.\r\n";
-const std::string badArguments = "CertUtil: -importPFX command FAILED: 0x80070057 (WIN32: 87 ERROR_INVALID_PARAMETER)\r\n"
-                                 "CertUtil: The parameter is incorrect.\r\n";
 
 struct ImportCase {
     const char* name;
@@ -69,27 +56,27 @@ TEST_P(CertutilImport, PrintsWhatCertutilPrintsAndRecordsOnlyGoodImports)
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, CertutilImport,
-    testing::Values(ImportCase{"AsHalbindWritesIt", "-p \"right pass&\" -f -importPFX @", added, 0},
-                    ImportCase{"ForceFirst", "-f -p \"right pass&\" -importPFX @", added, 0},
-                    ImportCase{"FileBeforePassword", "-importPFX site.pfx -p \"right pass&\"", added, 0},
-                    ImportCase{"OptionsInAnyCase", "/P \"right pass&\" -F -importpfx site.pfx", added, 0},
-                    ImportCase{"WrongPassword", "-p right -f -importPFX @", wrongPassword, 1},
-                    ImportCase{"EmptyPassword", "-p \"\" -f -importPFX @", wrongPassword, 1},
-                    ImportCase{"NotAPfx", "-p x -f -importPFX site.key", notAPfx, 1},
-                    ImportCase{"MissingFile", "-p x -f -importPFX absent.pfx", noFile, 1},
-                    ImportCase{"DirectoryForFile", "-p x -f -importPFX .", noFile, 1},
-                    ImportCase{"PasswordSplitByBlank", "-p right pass& -f -importPFX @", badArguments, 1},
-                    ImportCase{"NoPassword", "-f -importPFX @", badArguments, 1},
-                    ImportCase{"NoFile", "-p x -f -importPFX", badArguments, 1},
-                    ImportCase{"OtherVerb", "-store my", badArguments, 1},
-                    ImportCase{"Nothing", "", badArguments, 1}),
+    testing::Values(ImportCase{"AsHalbindWritesIt", "-p \"right pass&\" -f -importPFX @", certutilAdded, 0},
+                    ImportCase{"ForceFirst", "-f -p \"right pass&\" -importPFX @", certutilAdded, 0},
+                    ImportCase{"FileBeforePassword", "-importPFX site.pfx -p \"right pass&\"", certutilAdded, 0},
+                    ImportCase{"OptionsInAnyCase", "/P \"right pass&\" -F -importpfx site.pfx", certutilAdded, 0},
+                    ImportCase{"WrongPassword", "-p right -f -importPFX @", certutilWrongPassword, 1},
+                    ImportCase{"EmptyPassword", "-p \"\" -f -importPFX @", certutilWrongPassword, 1},
+                    ImportCase{"NotAPfx", "-p x -f -importPFX site.key", certutilNotAPfx, 1},
+                    ImportCase{"MissingFile", "-p x -f -importPFX absent.pfx", certutilNoFile, 1},
+                    ImportCase{"DirectoryForFile", "-p x -f -importPFX .", certutilNoFile, 1},
+                    ImportCase{"PasswordSplitByBlank", "-p right pass& -f -importPFX @", certutilBadArguments, 1},
+                    ImportCase{"NoPassword", "-f -importPFX @", certutilBadArguments, 1},
+                    ImportCase{"NoFile", "-p x -f -importPFX", certutilBadArguments, 1},
+                    ImportCase{"OtherVerb", "-store my", certutilBadArguments, 1},
+                    ImportCase{"Nothing", "", certutilBadArguments, 1}),
     [](const testing::TestParamInfo<ImportCase>& info) { return info.param.name; });
 
 TEST_F(CertutilImport, SecondImportFindsItAlreadyInStore)
 {
-    EXPECT_EQ(certutil("-p \"right pass&\" -f -importPFX @").out, added);
+    EXPECT_EQ(certutil("-p \"right pass&\" -f -importPFX @").out, certutilAdded);
     RunResult again = certutil("-f -p \"right pass&\" -importPFX site.pfx");
-    EXPECT_EQ(again.out, alreadyThere);
+    EXPECT_EQ(again.out, certutilAlreadyInStore);
     EXPECT_EQ(again.exitCode, 0u);
     EXPECT_EQ(store(), pfx_->thumbprint + "\tlocalhost\n");
 }

@@ -1,3 +1,4 @@
+#include "StandinText.h"
 #include "ToolFixture.h"
 
 #include <gtest/gtest.h>
@@ -5,18 +6,11 @@
 #include <cctype>
 #include <functional>
 
+using namespace standintext;
 using namespace testsupport;
 
 namespace {
 
-const std::string added = "\r\nSSL Certificate successfully added\r\n\r\n";
-const std::string exists183 = "\r\nSSL Certificate add failed, Error: 183\r\n"
-                              "Cannot create a file when that file already exists.\r\n\r\n";
-const std::string noCert1312 = "\r\nSSL Certificate add failed, Error: 1312\r\n"
-                               "A specified logon session does not exist. It may already have been terminated.\r\n\r\n";
-const std::string deleted = "\r\nSSL Certificate successfully deleted\r\n\r\n";
-const std::string missing2 = "\r\nSSL Certificate deletion failed, Error: 2\r\n"
-                             "The system cannot find the file specified.\r\n\r\n";
 const std::string syntax = "\r\nThe syntax supplied for this command is not valid. Check help for the correct syntax.\r\n";
 const std::string addUsage = "\r\nUsage: add sslcert hostnameport=<name:port> | ipport=<ipaddr:port> | ccs=<port>\r\n"
                              "        appid=<GUID>\r\n"
@@ -86,44 +80,28 @@ TEST_F(Netsh, KeepsBindingsByIpAndHostName)
     const std::string appid = "{" + pfx_->thumbprint.substr(10, 8) + "-4455-6677-8899-" + pfx_->thumbprint.substr(0, 12) + "}";
     runSteps(
         {
-            {"http delete sslcert ipport=0.0.0.0:443", missing2, 1},
-            {"http add sslcert ipport=0.0.0.0:443 certhash=@ appid=" + appid, added, 0},
-            {"http add sslcert ipport=0.0.0.0:443 certhash=@ appid=" + appid, exists183, 1},
-            {"http delete sslcert hostnameport=www.example.test:443", missing2, 1},
+            {"http delete sslcert ipport=0.0.0.0:443", netshNoBinding, 1},
+            {"http add sslcert ipport=0.0.0.0:443 certhash=@ appid=" + appid, netshAdded, 0},
+            {"http add sslcert ipport=0.0.0.0:443 certhash=@ appid=" + appid, netshAlreadyBound, 1},
+            {"http delete sslcert hostnameport=www.example.test:443", netshNoBinding, 1},
             {"http add sslcert hostnameport=www.example.test:443 certhash=@ appid=" + appid + " certstorename=MY",
-             added, 0},
-            {"http add sslcert hostnameport=WWW.Example.TEST:443 certhash=@ appid={x} certstorename=MY", exists183, 1},
-            {"http add sslcert hostnameport=0.0.0.0:443 certhash=" + lower(pfx_->thumbprint) + " appid={x}", added, 0},
-            {"HTTP ADD SSLCERT IPPORT=10.0.0.1:8443 CERTHASH=@ APPID={x}", added, 0},
+             netshAdded, 0},
+            {"http add sslcert hostnameport=WWW.Example.TEST:443 certhash=@ appid={x} certstorename=MY",
+             netshAlreadyBound, 1},
+            {"http add sslcert hostnameport=0.0.0.0:443 certhash=" + lower(pfx_->thumbprint) + " appid={x}",
+             netshAdded, 0},
+            {"HTTP ADD SSLCERT IPPORT=10.0.0.1:8443 CERTHASH=@ APPID={x}", netshAdded, 0},
             {"http show sslcert",
-             "\r\nSSL Certificate bindings:\r\n-------------------------\r\n\r\n"
-             "    IP:port                      : 0.0.0.0:443\r\n"
-             "    Certificate Hash             : " + pfx_->thumbprint + "\r\n"
-             "    Application ID               : " + appid + "\r\n"
-             "    Certificate Store Name       : (null)\r\n\r\n"
-             "    Hostname:port                : www.example.test:443\r\n"
-             "    Certificate Hash             : " + pfx_->thumbprint + "\r\n"
-             "    Application ID               : " + appid + "\r\n"
-             "    Certificate Store Name       : MY\r\n\r\n"
-             "    Hostname:port                : 0.0.0.0:443\r\n"
-             "    Certificate Hash             : " + lower(pfx_->thumbprint) + "\r\n"
-             "    Application ID               : {x}\r\n"
-             "    Certificate Store Name       : (null)\r\n\r\n"
-             "    IP:port                      : 10.0.0.1:8443\r\n"
-             "    Certificate Hash             : " + pfx_->thumbprint + "\r\n"
-             "    Application ID               : {x}\r\n"
-             "    Certificate Store Name       : (null)\r\n\r\n",
+             shownBindings(shownBinding(false, "0.0.0.0:443", pfx_->thumbprint, appid, "(null)") +
+                           shownBinding(true, "www.example.test:443", pfx_->thumbprint, appid, "MY") +
+                           shownBinding(true, "0.0.0.0:443", lower(pfx_->thumbprint), "{x}", "(null)") +
+                           shownBinding(false, "10.0.0.1:8443", pfx_->thumbprint, "{x}", "(null)")),
              0},
-            {"http delete sslcert ipport=0.0.0.0:443", deleted, 0},
-            {"http delete sslcert ipport=0.0.0.0:443", missing2, 1},
-            {"http delete sslcert hostnameport=www.example.test:443", deleted, 0},
+            {"http delete sslcert ipport=0.0.0.0:443", netshDeleted, 0},
+            {"http delete sslcert ipport=0.0.0.0:443", netshNoBinding, 1},
+            {"http delete sslcert hostnameport=www.example.test:443", netshDeleted, 0},
             {"http show sslcert hostnameport=0.0.0.0:443",
-             "\r\nSSL Certificate bindings:\r\n-------------------------\r\n\r\n"
-             "    Hostname:port                : 0.0.0.0:443\r\n"
-             "    Certificate Hash             : " + lower(pfx_->thumbprint) + "\r\n"
-             "    Application ID               : {x}\r\n"
-             "    Certificate Store Name       : (null)\r\n\r\n",
-             0},
+             shownBindings(shownBinding(true, "0.0.0.0:443", lower(pfx_->thumbprint), "{x}", "(null)")), 0},
         },
         [this](const std::string& a) { return netsh(a); });
 }
@@ -134,11 +112,12 @@ TEST_F(Netsh, RefusesACertificateHashNotInTheStore)
         {
             {"http add sslcert ipport=0.0.0.0:443 certhash=0123456789ABCDEF0123456789ABCDEF01234567 "
              "appid={ABCDEF01-4455-6677-8899-0123456789AB}",
-             noCert1312, 1},
-            {"http add sslcert ipport=0.0.0.0:443 certhash= appid={-4455-6677-8899-}", noCert1312, 1},
-            {"http add sslcert ipport=0.0.0.0:443 certhash=ERRORCP appid={-4455-6677-8899-ERRORCP}", noCert1312, 1},
-            {"http add sslcert ipport=0.0.0.0:443 appid={x}", noCert1312, 1},
-            {"http show sslcert", "\r\nSSL Certificate bindings:\r\n-------------------------\r\n\r\n", 0},
+             netshNotInStore, 1},
+            {"http add sslcert ipport=0.0.0.0:443 certhash= appid={-4455-6677-8899-}", netshNotInStore, 1},
+            {"http add sslcert ipport=0.0.0.0:443 certhash=ERRORCP appid={-4455-6677-8899-ERRORCP}",
+             netshNotInStore, 1},
+            {"http add sslcert ipport=0.0.0.0:443 appid={x}", netshNotInStore, 1},
+            {"http show sslcert", shownBindings(), 0},
         },
         [this](const std::string& a) { return netsh(a); });
 }
@@ -167,7 +146,7 @@ TEST_P(NetshSyntax, GivesTheSyntaxErrorAndUsageAndChangesNothing)
     RunResult r = netsh(GetParam().arguments);
     EXPECT_EQ(r.out.rfind(syntax + *GetParam().usage, 0), 0u) << r.out;
     EXPECT_EQ(r.exitCode, 1u);
-    EXPECT_EQ(netsh("http show sslcert").out, "\r\nSSL Certificate bindings:\r\n-------------------------\r\n\r\n");
+    EXPECT_EQ(netsh("http show sslcert").out, shownBindings());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,11 +4,17 @@
 
 using namespace testsupport;
 
+RunResult runWithState(const std::string& program, const std::string& arguments, const std::string& workingDir,
+                       const std::string& stateDir, unsigned long timeoutMs)
+{
+    return run(widen("\"" + program + "\" " + arguments), widen(workingDir), timeoutMs,
+               {L"HALWATCH_STANDIN_STATE=" + widen(stateDir)});
+}
+
 RunResult runStandin(const std::string& tool, const std::string& arguments, const std::string& workingDir,
                      const std::string& stateDir)
 {
-    return run(widen("\"" + programDirectory() + tool + ".exe\" " + arguments), widen(workingDir), 60000,
-               {L"HALWATCH_STANDIN_STATE=" + widen(stateDir)});
+    return runWithState(programDirectory() + tool + ".exe", arguments, workingDir, stateDir, 60000);
 }
 
 TestPfx makePfx(const TempDir& dir, const std::string& name, const std::string& commonName,

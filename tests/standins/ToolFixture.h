@@ -4,6 +4,11 @@
 
 #include <string>
 
+// Runs a program with the state directory that it and the stand-ins it starts are to use.
+testsupport::RunResult runWithState(const std::string& program, const std::string& arguments,
+                                    const std::string& workingDir, const std::string& stateDir,
+                                    unsigned long timeoutMs);
+
 // Runs one of the stand-ins from the build's program directory, with its own state directory.
 testsupport::RunResult runStandin(const std::string& tool, const std::string& arguments, const std::string& workingDir,
                                   const std::string& stateDir);

@@ -1,27 +1,17 @@
 #include "ToolDir.h"
 
+#include "standins/StandinText.h"
 #include "standins/ToolFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using namespace standintext;
 using namespace testsupport;
 
 namespace {
 
-const std::string imported = "Certificate \"localhost\" added to store.\r\n\r\n"
-                             "CertUtil: -importPFX command completed successfully.\r\n";
-const std::string importedAgain = "Certificate \"localhost\" already in store.\r\n\r\n"
-                                  "CertUtil: -importPFX command completed successfully.\r\n";
-const std::string wrongPassword = "CertUtil: -importPFX command FAILED: 0x80070056 (WIN32: 86 ERROR_INVALID_PASSWORD)\r\n"
-                                  "CertUtil: The specified network password is not correct.\r\n";
-const std::string added = "\r\nSSL Certificate successfully added\r\n\r\n";
-const std::string deleted = "\r\nSSL Certificate successfully deleted\r\n\r\n";
-const std::string noBinding = "\r\nSSL Certificate deletion failed, Error: 2\r\n"
-                              "The system cannot find the file specified.\r\n\r\n";
-const std::string notInStore = "\r\nSSL Certificate add failed, Error: 1312\r\n"
-                               "A specified logon session does not exist. It may already have been terminated.\r\n\r\n";
 const std::string usage = "ERROR ARGs! \nUsage: Halbind ipport[*hostnameport] certfile pass [website]\n"
                           "ipport[*hostnameport] param: please run \"netsh http add sslcert help\" to got help!";
 
@@ -71,27 +61,28 @@ TEST_F(Halbind, BindsTheCertificateToTheEndpoint)
         std::string bindings;
     };
     const Case cases[] = {
-        {"IP endpoint", "0.0.0.0:8443 site.pfx s3cret", noBinding, added,
+        {"IP endpoint", "0.0.0.0:8443 site.pfx s3cret", netshNoBinding, netshAdded,
          shownBinding(false, "0.0.0.0:8443", hash(), appid_, "(null)")},
-        {"host name", "*www.example.test:443 site.pfx s3cret", noBinding, added,
+        {"host name", "*www.example.test:443 site.pfx s3cret", netshNoBinding, netshAdded,
          shownBinding(true, "www.example.test:443", hash(), appid_, "MY")},
-        {"\"*\" not first", "10.0.0.1*:443 site.pfx s3cret", noBinding, added,
+        {"\"*\" not first", "10.0.0.1*:443 site.pfx s3cret", netshNoBinding, netshAdded,
          shownBinding(false, "10.0.0.1*:443", hash(), appid_, "(null)")},
         {"\"*\" alone", "* site.pfx s3cret", netshAnswer("http delete sslcert hostnameport="),
          netshAnswer("http add sslcert hostnameport= certhash=" + hash() + " appid=" + appid_ + " certstorename=MY"),
          ""},
         {"empty endpoint", "\"\" site.pfx s3cret", netshAnswer("http delete sslcert ipport="),
          netshAnswer("http add sslcert ipport= certhash=" + hash() + " appid=" + appid_), ""},
-        {"four arguments", "0.0.0.0:8443 site.pfx s3cret \"Default Web Site\"", noBinding, added,
+        {"four arguments", "0.0.0.0:8443 site.pfx s3cret \"Default Web Site\"", netshNoBinding, netshAdded,
          shownBinding(false, "0.0.0.0:8443", hash(), appid_, "(null)")},
-        {"five arguments", "0.0.0.0:8443 site.pfx s3cret site ipport=1.2.3.4:5", noBinding, added,
+        {"five arguments", "0.0.0.0:8443 site.pfx s3cret site ipport=1.2.3.4:5", netshNoBinding, netshAdded,
          shownBinding(false, "0.0.0.0:8443", hash(), appid_, "(null)")},
     };
     for (const auto& c : cases) {
         ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
         dir.copyIn(pfx_->path, "site.pfx");
         RunResult r = dir.run("Halbind.exe", c.arguments);
-        EXPECT_EQ(r.out, "CertUtil: " + imported + "\nHASH:" + hash() + "\n" + c.deleteResult + "\n" + c.addResult)
+        EXPECT_EQ(r.out,
+                  "CertUtil: " + certutilAdded + "\nHASH:" + hash() + "\n" + c.deleteResult + "\n" + c.addResult)
             << c.name;
         EXPECT_EQ(r.err, "") << c.name;
         EXPECT_EQ(r.exitCode, 0u) << c.name;
@@ -103,7 +94,8 @@ TEST_F(Halbind, ARenewedRunReplacesTheBindingAndLeavesTheCertificateFile)
 {
     ASSERT_EQ(halbind("*www.example.test:443 site.pfx s3cret").exitCode, 0u);
     RunResult again = halbind("*WWW.example.test:443 site.pfx s3cret");
-    EXPECT_EQ(again.out, "CertUtil: " + importedAgain + "\nHASH:" + hash() + "\n" + deleted + "\n" + added);
+    EXPECT_EQ(again.out,
+              "CertUtil: " + certutilAlreadyInStore + "\nHASH:" + hash() + "\n" + netshDeleted + "\n" + netshAdded);
     EXPECT_EQ(dir_.bindings(), shownBindings(shownBinding(true, "WWW.example.test:443", hash(), appid_, "MY")));
 
     std::string crt = readFile(dir_.file("site.pfx.crt"));
@@ -114,9 +106,9 @@ TEST_F(Halbind, ARenewedRunReplacesTheBindingAndLeavesTheCertificateFile)
 TEST_F(Halbind, AWrongPasswordIsReportedAndBindsNothing)
 {
     RunResult r = halbind("0.0.0.0:8443 site.pfx wrong");
-    const std::string head = "CertUtil: " + wrongPassword + "\nHASH:";
+    const std::string head = "CertUtil: " + certutilWrongPassword + "\nHASH:";
     // Without a certificate file the fingerprint is what is left of openssl's error text.
-    const std::string tail = "\n" + noBinding + "\n" + netshAnswer("http add sslcert");
+    const std::string tail = "\n" + netshNoBinding + "\n" + netshAnswer("http add sslcert");
     EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
     ASSERT_GE(r.out.size(), head.size() + tail.size()) << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
@@ -134,7 +126,7 @@ protected:
 TEST_F(HalbindWithoutOpenssl, TheFingerprintIsERRORCP)
 {
     RunResult r = halbind("0.0.0.0:8443 site.pfx s3cret");
-    EXPECT_EQ(r.out, "CertUtil: " + imported + "\nHASH:ERRORCP\n" + noBinding + "\n" + notInStore);
+    EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:ERRORCP\n" + netshNoBinding + "\n" + netshNotInStore);
     EXPECT_EQ(r.exitCode, 0u);
 }
 

@@ -1,17 +1,17 @@
 #include "ToolDir.h"
 
+#include "standins/StandinText.h"
 #include "standins/ToolFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using namespace standintext;
 using namespace testsupport;
 
 namespace {
 
-const std::string imported = "Certificate \"localhost\" added to store.\r\n\r\n"
-                             "CertUtil: -importPFX command completed successfully.\r\n";
 const std::string usage = "ERROR ARGs! Usage: \nHalmail SERVICES pfx_certfile Pfx_pass\n"
                           "SERVICES: <None | IMAP | POP | UM | IIS | SMTP | Federation>\n"
                           "You can specify multiple values separated by commas.";
@@ -55,8 +55,8 @@ TEST_F(Halmail, EnablesTheCertificateThroughPsexe)
         RunResult r = dir.run("Halmail.exe", c.arguments);
         const std::string words = "Enable-ExchangeCertificate -Thumbprint " + pfx_->thumbprint + " -Services " +
                                   c.services + " -Force -ErrorAction Stop";
-        EXPECT_EQ(r.out, "CertUtil: " + imported + "\nThumbprint:" + pfx_->thumbprint + "\nRet:psexe.bat: " + words +
-                             "\r\n\n")
+        EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:" + pfx_->thumbprint + "\nRet:psexe.bat: " +
+                             words + "\r\n\n")
             << c.name;
         EXPECT_EQ(r.err, "") << c.name;
         EXPECT_EQ(r.exitCode, 0u) << c.name;
@@ -70,7 +70,7 @@ TEST_F(Halmail, AMissingPsexeGivesERRORCPAndExitCode0)
     ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe"});
     dir.copyIn(pfx_->path, "mail.pfx");
     RunResult r = dir.run("Halmail.exe", "IMAP mail.pfx s3cret");
-    EXPECT_EQ(r.out, "CertUtil: " + imported + "\nThumbprint:" + pfx_->thumbprint + "\nRet:ERRORCP\n");
+    EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:" + pfx_->thumbprint + "\nRet:ERRORCP\n");
     EXPECT_EQ(r.exitCode, 0u);
 }
 

@@ -29,8 +29,3 @@ private:
 
 // What the netsh stand-in answers to a command that changes nothing (help, syntax errors).
 std::string netshAnswer(const std::string& arguments);
-
-// "netsh http show sslcert" output for the given binding blocks.
-std::string shownBindings(const std::string& blocks = "");
-std::string shownBinding(bool hostName, const std::string& endpoint, const std::string& certhash,
-                         const std::string& appid, const std::string& storeName);

@@ -6,9 +6,9 @@ using namespace testsupport;
 
 namespace {
 
-RunResult logLines(const std::string& arguments)
+RunResult logLines(const std::string& arguments, const std::string& workingDir = "")
 {
-    return run(widen("\"" + programDirectory() + "logline_child.exe\" " + arguments));
+    return run(widen("\"" + programDirectory() + "logline_child.exe\" " + arguments), widen(workingDir));
 }
 
 } // namespace
@@ -16,7 +16,7 @@ RunResult logLines(const std::string& arguments)
 TEST(LogLine, WithoutALogPrintsTextAndLineFeedOnly)
 {
     TempDir dir("logline");
-    RunResult r = run(widen("\"" + programDirectory() + "logline_child.exe\" \"100%s done\" \"\""), widen(dir.path()));
+    RunResult r = logLines("\"100%s done\" \"\"", dir.path());
     EXPECT_EQ(r.out, "100%s done\n\n");
     EXPECT_FALSE(exists(dir.file("Halwatchwinlog.log")));
 }
