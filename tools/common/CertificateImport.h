@@ -1,0 +1,7 @@
+#pragma once
+
+#include "CStringT.h"
+
+// Imports the PFX with certutil (printing certutil's answer), exports its certificates beside it as
+// certfile + ".crt" with openssl, and returns the fingerprint that openssl reads from that file.
+CStringW importAndFingerprint(const CStringW& certfile, const CStringW& pass);

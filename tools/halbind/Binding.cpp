@@ -1,0 +1,48 @@
+#include "tools/halbind/Binding.h"
+
+#include "tools/common/CertificateImport.h"
+#include "tools/common/CommandRunner.h"
+#include "tools/common/Console.h"
+#include "tools/common/Fingerprint.h"
+#include "tools/common/LeadingStar.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+
+CStringA toThreadAnsi(const CStringW& text)
+{
+    int size = (text.GetLength() + 1) * 2;
+    std::vector<char> narrow(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_THREAD_ACP, 0, text.GetString(), -1, narrow.data(), size, nullptr, nullptr);
+    return CStringA(narrow.data());
+}
+
+} // namespace
+
+void bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& pass)
+{
+    // "*host:port" binds by server name.
+    bool hostNameMode = takeLeadingStar(ipport);
+
+    CStringW certsid = importAndFingerprint(certfile, pass);
+    ApplicationIdGroups appid = applicationIdGroups(certsid);
+
+    CStringW delcert, newcert;
+    if (hostNameMode) {
+        delcert.Format(L"netsh http delete sslcert hostnameport=%s", ipport.GetString());
+        newcert.Format(L"netsh http add sslcert hostnameport=%s certhash=%s appid={%s-4455-6677-8899-%s} "
+                       L"certstorename=MY",
+                       ipport.GetString(), certsid.GetString(), appid.first.GetString(), appid.last.GetString());
+    } else {
+        delcert.Format(L"netsh http delete sslcert ipport=%s", ipport.GetString());
+        newcert.Format(L"netsh http add sslcert ipport=%s certhash=%s appid={%s-4455-6677-8899-%s}",
+                       ipport.GetString(), certsid.GetString(), appid.first.GetString(), appid.last.GetString());
+    }
+    // The add runs whatever the delete reported.
+    CStringA ds = runCommand(delcert.GetString());
+    CStringA as = runCommand(newcert.GetString());
+    printNarrow("HASH:%s\n%s\n%s", toThreadAnsi(certsid).GetString(), ds.GetString(), as.GetString());
+}
