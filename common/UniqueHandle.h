@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <winsvc.h>
 
 #include <utility>
 
@@ -62,3 +63,19 @@ struct FileHandleTraits {
     static void close(Handle h) { CloseHandle(h); }
 };
 using FileHandle = UniqueHandle<FileHandleTraits>;
+
+// OpenSCManager, OpenService and CreateService fail with NULL.
+struct ServiceHandleTraits {
+    using Handle = SC_HANDLE;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { CloseServiceHandle(h); }
+};
+using ServiceHandle = UniqueHandle<ServiceHandleTraits>;
+
+// RegisterEventSource fails with NULL.
+struct EventSourceTraits {
+    using Handle = HANDLE;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { DeregisterEventSource(h); }
+};
+using EventSourceHandle = UniqueHandle<EventSourceTraits>;

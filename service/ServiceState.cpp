@@ -1,3 +1,11 @@
 #include "ServiceState.h"
 
+char serviceName[serviceNameSize] = {};
+char serviceDisplayName[serviceNameSize] = {};
+
+SERVICE_STATUS serviceStatus = {};
+SERVICE_STATUS_HANDLE serviceStatusHandle = nullptr;
+
 VornIO::FileOutputStream* logStream = nullptr;
+
+std::atomic<int> stopRequested{0};

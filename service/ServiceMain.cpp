@@ -1,0 +1,97 @@
+#include "ServiceMain.h"
+
+#include "EventLog.h"
+#include "ProgramDirectory.h"
+#include "Schedule.h"
+#include "Scripts.h"
+#include "ServiceState.h"
+#include "vornio/LogLine.h"
+
+#include <winsvc.h>
+
+namespace {
+
+// "The service cannot be started." in code page 936.
+const char* const cannotStartService = "\xB2\xBB\xC4\xDC\xC6\xF4\xB6\xAF\xB7\xFE\xCE\xF1\xA1\xA3";
+// "Halwatch service is not installed." in code page 936.
+const char* const serviceNotInstalled = "Halwatch\xB7\xFE\xCE\xF1\xC3\xBB\xD3\xD0\xB0\xB2\xD7\xB0";
+const char* const serviceStopped = "Wrapper Service Stoped!";
+
+const char* const prepareStart = "Prepare Start Wrapper Service.\r\n";
+const char* const started = "Wrapper Service Started.\r\n";
+const char* const ended = "Wrapper Service End.\r\n";
+
+const char* const logFileName = "Halwatchwinlog.log";
+
+void reportState(DWORD state)
+{
+    serviceStatus.dwCurrentState = state;
+    serviceStatus.dwWin32ExitCode = 0;
+    serviceStatus.dwCheckPoint = 0;
+    serviceStatus.dwWaitHint = 0;
+    SetServiceStatus(serviceStatusHandle, &serviceStatus);
+}
+
+} // namespace
+
+void initServiceStatus()
+{
+    serviceStatus.dwServiceType = SERVICE_WIN32_OWN_PROCESS;
+    serviceStatus.dwCurrentState = SERVICE_STOPPED;
+    // Shutdown too, so the wrapped application's stop script runs when Windows shuts down.
+    serviceStatus.dwControlsAccepted = SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_SHUTDOWN;
+    serviceStatus.dwWin32ExitCode = 0;
+    serviceStatus.dwServiceSpecificExitCode = 0;
+    serviceStatus.dwCheckPoint = 0;
+    serviceStatus.dwWaitHint = 0;
+    serviceStatusHandle = nullptr;
+}
+
+void WINAPI serviceMain(DWORD, LPSTR*)
+{
+    serviceStatus.dwCurrentState = SERVICE_START_PENDING;
+    serviceStatusHandle = RegisterServiceCtrlHandlerA(serviceName, serviceControlHandler);
+    if (serviceStatusHandle == nullptr) {
+        reportEvent(serviceNotInstalled);
+        return;
+    }
+    reportState(SERVICE_START_PENDING);
+    // Reported running before the log exists and before the wrapped application starts.
+    reportState(SERVICE_RUNNING);
+
+    logStream = new VornIO::FileOutputStream(getProgramDirectory() + logFileName);
+    logLine(prepareStart);
+    logStream->flush();
+    runStartScript();
+    logLine(started);
+    logStream->flush();
+
+    // The flag is tested around the whole turn: a stop during the sleep still lets the pass run.
+    while (stopRequested != 1) {
+        Sleep(1000);
+        runSchedule();
+        logStream->flush();
+    }
+
+    logLine(ended);
+    runStopScript();
+    reportEvent(serviceStopped);
+    logStream->close();
+    // The last act: once stopped is reported, the dispatcher returns and the process ends.
+    reportState(SERVICE_STOPPED);
+}
+
+void WINAPI serviceControlHandler(DWORD control)
+{
+    if (control != SERVICE_CONTROL_STOP && control != SERVICE_CONTROL_SHUTDOWN)
+        return;
+    reportState(SERVICE_STOP_PENDING);
+    stopRequested = 1;
+}
+
+void runServiceDispatcher()
+{
+    SERVICE_TABLE_ENTRYA table[] = {{serviceName, serviceMain}, {nullptr, nullptr}};
+    if (!StartServiceCtrlDispatcherA(table))
+        reportEvent(cannotStartService);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+// Fills serviceStatus with the values every report sends and clears serviceStatusHandle.
+void initServiceStatus();
+
+// The service entry; the dispatcher runs it on a thread of its own. Arguments are ignored.
+void WINAPI serviceMain(DWORD argc, LPSTR* argv);
+
+// Runs on the dispatcher's thread: a stop (or shutdown) is reported pending and left to the loop.
+void WINAPI serviceControlHandler(DWORD control);
+
+// Hands the calling thread to the service control dispatcher until the service has stopped.
+void runServiceDispatcher();
