@@ -17,12 +17,21 @@ void drain(HANDLE pipe, std::string& sink)
         sink.append(buffer, got);
 }
 
+std::wstring variableName(const std::wstring& entry) { return entry.substr(0, entry.find(L'=', 1)); }
+
+// An extra entry replaces ours of the same name: a second entry would leave the child with either.
 std::wstring environmentWith(const std::vector<std::wstring>& extra)
 {
     std::wstring block;
     wchar_t* env = GetEnvironmentStringsW();
-    for (const wchar_t* p = env; *p; p += wcslen(p) + 1)
-        block.append(p).push_back(L'\0');
+    for (const wchar_t* p = env; *p; p += wcslen(p) + 1) {
+        std::wstring name = variableName(p);
+        bool replaced = false;
+        for (const auto& e : extra)
+            replaced = replaced || _wcsicmp(variableName(e).c_str(), name.c_str()) == 0;
+        if (!replaced)
+            block.append(p).push_back(L'\0');
+    }
     FreeEnvironmentStringsW(env);
     for (const auto& e : extra)
         block.append(e).push_back(L'\0');

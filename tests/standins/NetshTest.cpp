@@ -1,0 +1,199 @@
+#include "ToolFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+
+using namespace testsupport;
+
+namespace {
+
+const std::string added = "\r\nSSL Certificate successfully added\r\n\r\n";
+const std::string exists183 = "\r\nSSL Certificate add failed, Error: 183\r\n"
+                              "Cannot create a file when that file already exists.\r\n\r\n";
+const std::string noCert1312 = "\r\nSSL Certificate add failed, Error: 1312\r\n"
+                               "A specified logon session does not exist. It may already have been terminated.\r\n\r\n";
+const std::string deleted = "\r\nSSL Certificate successfully deleted\r\n\r\n";
+const std::string missing2 = "\r\nSSL Certificate deletion failed, Error: 2\r\n"
+                             "The system cannot find the file specified.\r\n\r\n";
+const std::string syntax = "\r\nThe syntax supplied for this command is not valid. Check help for the correct syntax.\r\n";
+const std::string addUsage = "\r\nUsage: add sslcert hostnameport=<name:port> | ipport=<ipaddr:port> | ccs=<port>\r\n"
+                             "        appid=<GUID>\r\n"
+                             "        [certhash=<string>]\r\n"
+                             "        [certstorename=<string>]\r\n"
+                             "        [verifyclientcertrevocation=enable|disable]\r\n";
+const std::string deleteUsage = "\r\nUsage: delete sslcert hostnameport=<name:port> | ipport=<ipaddr:port> | ccs=<port>\r\n";
+
+// A certificate imported through the certutil stand-in, so netsh finds it in the store.
+class Netsh : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        files_ = new TempDir("netsh");
+        pfx_ = new TestPfx(makePfx(*files_, "site", "localhost", "pw"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete pfx_;
+        delete files_;
+    }
+    void SetUp() override
+    {
+        RunResult imported = runStandin("certutil", "-p pw -f -importPFX site.pfx", files_->path(), state_.path());
+        ASSERT_EQ(imported.exitCode, 0u) << imported.out;
+    }
+
+    RunResult netsh(std::string arguments)
+    {
+        for (size_t at; (at = arguments.find('@')) != std::string::npos;)
+            arguments.replace(at, 1, pfx_->thumbprint);
+        return runStandin("netsh", arguments, files_->path(), state_.path());
+    }
+    std::string lower(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
+
+    static TempDir* files_;
+    static TestPfx* pfx_;
+    TempDir state_{"netsh-state"};
+};
+
+TempDir* Netsh::files_ = nullptr;
+TestPfx* Netsh::pfx_ = nullptr;
+
+struct Step {
+    std::string arguments; // "@" stands for the imported certificate's thumbprint
+    std::string out;
+    unsigned long exitCode;
+};
+
+void runSteps(const std::vector<Step>& steps, const std::function<RunResult(const std::string&)>& netsh)
+{
+    for (const auto& step : steps) {
+        RunResult r = netsh(step.arguments);
+        EXPECT_EQ(r.out, step.out) << step.arguments;
+        EXPECT_EQ(r.err, "") << step.arguments;
+        EXPECT_EQ(r.exitCode, step.exitCode) << step.arguments;
+    }
+}
+
+TEST_F(Netsh, KeepsBindingsByIpAndHostName)
+{
+    const std::string appid = "{" + pfx_->thumbprint.substr(10, 8) + "-4455-6677-8899-" + pfx_->thumbprint.substr(0, 12) + "}";
+    runSteps(
+        {
+            {"http delete sslcert ipport=0.0.0.0:443", missing2, 1},
+            {"http add sslcert ipport=0.0.0.0:443 certhash=@ appid=" + appid, added, 0},
+            {"http add sslcert ipport=0.0.0.0:443 certhash=@ appid=" + appid, exists183, 1},
+            {"http delete sslcert hostnameport=www.example.test:443", missing2, 1},
+            {"http add sslcert hostnameport=www.example.test:443 certhash=@ appid=" + appid + " certstorename=MY",
+             added, 0},
+            {"http add sslcert hostnameport=WWW.Example.TEST:443 certhash=@ appid={x} certstorename=MY", exists183, 1},
+            {"http add sslcert hostnameport=0.0.0.0:443 certhash=" + lower(pfx_->thumbprint) + " appid={x}", added, 0},
+            {"HTTP ADD SSLCERT IPPORT=10.0.0.1:8443 CERTHASH=@ APPID={x}", added, 0},
+            {"http show sslcert",
+             "\r\nSSL Certificate bindings:\r\n-------------------------\r\n\r\n"
+             "    IP:port                      : 0.0.0.0:443\r\n"
+             "    Certificate Hash             : " + pfx_->thumbprint + "\r\n"
+             "    Application ID               : " + appid + "\r\n"
+             "    Certificate Store Name       : (null)\r\n\r\n"
+             "    Hostname:port                : www.example.test:443\r\n"
+             "    Certificate Hash             : " + pfx_->thumbprint + "\r\n"
+             "    Application ID               : " + appid + "\r\n"
+             "    Certificate Store Name       : MY\r\n\r\n"
+             "    Hostname:port                : 0.0.0.0:443\r\n"
+             "    Certificate Hash             : " + lower(pfx_->thumbprint) + "\r\n"
+             "    Application ID               : {x}\r\n"
+             "    Certificate Store Name       : (null)\r\n\r\n"
+             "    IP:port                      : 10.0.0.1:8443\r\n"
+             "    Certificate Hash             : " + pfx_->thumbprint + "\r\n"
+             "    Application ID               : {x}\r\n"
+             "    Certificate Store Name       : (null)\r\n\r\n",
+             0},
+            {"http delete sslcert ipport=0.0.0.0:443", deleted, 0},
+            {"http delete sslcert ipport=0.0.0.0:443", missing2, 1},
+            {"http delete sslcert hostnameport=www.example.test:443", deleted, 0},
+            {"http show sslcert hostnameport=0.0.0.0:443",
+             "\r\nSSL Certificate bindings:\r\n-------------------------\r\n\r\n"
+             "    Hostname:port                : 0.0.0.0:443\r\n"
+             "    Certificate Hash             : " + lower(pfx_->thumbprint) + "\r\n"
+             "    Application ID               : {x}\r\n"
+             "    Certificate Store Name       : (null)\r\n\r\n",
+             0},
+        },
+        [this](const std::string& a) { return netsh(a); });
+}
+
+TEST_F(Netsh, RefusesACertificateHashNotInTheStore)
+{
+    runSteps(
+        {
+            {"http add sslcert ipport=0.0.0.0:443 certhash=0123456789ABCDEF0123456789ABCDEF01234567 "
+             "appid={ABCDEF01-4455-6677-8899-0123456789AB}",
+             noCert1312, 1},
+            {"http add sslcert ipport=0.0.0.0:443 certhash= appid={-4455-6677-8899-}", noCert1312, 1},
+            {"http add sslcert ipport=0.0.0.0:443 certhash=ERRORCP appid={-4455-6677-8899-ERRORCP}", noCert1312, 1},
+            {"http add sslcert ipport=0.0.0.0:443 appid={x}", noCert1312, 1},
+            {"http show sslcert", "\r\nSSL Certificate bindings:\r\n-------------------------\r\n\r\n", 0},
+        },
+        [this](const std::string& a) { return netsh(a); });
+}
+
+TEST_F(Netsh, HelpPrintsTheUsageOfTheCommand)
+{
+    for (const char* help : {"help", "?", "/?", "HELP"}) {
+        RunResult r = netsh(std::string("http add sslcert ") + help);
+        EXPECT_EQ(r.out.rfind(addUsage + "\r\nParameters:\r\n", 0), 0u) << help << "\n" << r.out;
+        EXPECT_NE(r.out.find("\r\nExamples:\r\n"), std::string::npos);
+        EXPECT_EQ(r.exitCode, 0u);
+    }
+    EXPECT_EQ(netsh("http delete sslcert help").out.rfind(deleteUsage, 0), 0u);
+}
+
+struct SyntaxCase {
+    const char* name;
+    std::string arguments;
+    const std::string* usage;
+};
+
+class NetshSyntax : public Netsh, public testing::WithParamInterface<SyntaxCase> {};
+
+TEST_P(NetshSyntax, GivesTheSyntaxErrorAndUsageAndChangesNothing)
+{
+    RunResult r = netsh(GetParam().arguments);
+    EXPECT_EQ(r.out.rfind(syntax + *GetParam().usage, 0), 0u) << r.out;
+    EXPECT_EQ(r.exitCode, 1u);
+    EXPECT_EQ(netsh("http show sslcert").out, "\r\nSSL Certificate bindings:\r\n-------------------------\r\n\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadParameters, NetshSyntax,
+    testing::Values(SyntaxCase{"NoEndpoint", "http add sslcert certhash=@ appid={x}", &addUsage},
+                    SyntaxCase{"EmptyIpport", "http add sslcert ipport= certhash=@ appid={x}", &addUsage},
+                    SyntaxCase{"TwoEndpoints", "http add sslcert ipport=1.2.3.4:1 hostnameport=a:1 certhash=@ appid={x}",
+                               &addUsage},
+                    SyntaxCase{"NoAppid", "http add sslcert ipport=1.2.3.4:1 certhash=@", &addUsage},
+                    SyntaxCase{"UnknownKey", "http add sslcert ipport=1.2.3.4:1 certhash=@ appid={x} color=red",
+                               &addUsage},
+                    SyntaxCase{"RepeatedKey", "http add sslcert ipport=1.2.3.4:1 ipport=1.2.3.4:2 certhash=@ appid={x}",
+                               &addUsage},
+                    SyntaxCase{"WordWithoutEquals", "http add sslcert ipport=1.2.3.4:1 certhash=@ appid={x} now",
+                               &addUsage},
+                    SyntaxCase{"DeleteWithoutEndpoint", "http delete sslcert", &deleteUsage},
+                    SyntaxCase{"DeleteTakesNoHash", "http delete sslcert ipport=1.2.3.4:1 certhash=@", &deleteUsage}),
+    [](const testing::TestParamInfo<SyntaxCase>& info) { return info.param.name; });
+
+TEST_F(Netsh, UnknownCommandIsNamed)
+{
+    for (const char* command : {"http frob sslcert", "http add urlacl url=x", "wlan show", ""}) {
+        RunResult r = netsh(command);
+        EXPECT_EQ(r.out, "The following command was not found: " + std::string(command) + ".\r\n");
+        EXPECT_EQ(r.exitCode, 1u);
+    }
+}
+
+} // namespace

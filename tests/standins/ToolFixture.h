@@ -1,0 +1,19 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include <string>
+
+// Runs one of the stand-ins from the build's program directory, with its own state directory.
+testsupport::RunResult runStandin(const std::string& tool, const std::string& arguments, const std::string& workingDir,
+                                  const std::string& stateDir);
+
+// A self-signed certificate with its key in a PFX file, made through the openssl stand-in with
+// Windows paths throughout.
+struct TestPfx {
+    std::string path;       // Windows path of the PFX file
+    std::string thumbprint; // SHA-1, upper-case hex, as openssl prints it for the certificate
+};
+
+TestPfx makePfx(const testsupport::TempDir& dir, const std::string& name, const std::string& commonName,
+                const std::string& password);

@@ -1,0 +1,154 @@
+#include "ToolDir.h"
+
+#include "standins/ToolFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace testsupport;
+
+namespace {
+
+const std::string imported = "Certificate \"localhost\" added to store.\r\n\r\n"
+                             "CertUtil: -importPFX command completed successfully.\r\n";
+const std::string importedAgain = "Certificate \"localhost\" already in store.\r\n\r\n"
+                                  "CertUtil: -importPFX command completed successfully.\r\n";
+const std::string wrongPassword = "CertUtil: -importPFX command FAILED: 0x80070056 (WIN32: 86 ERROR_INVALID_PASSWORD)\r\n"
+                                  "CertUtil: The specified network password is not correct.\r\n";
+const std::string added = "\r\nSSL Certificate successfully added\r\n\r\n";
+const std::string deleted = "\r\nSSL Certificate successfully deleted\r\n\r\n";
+const std::string noBinding = "\r\nSSL Certificate deletion failed, Error: 2\r\n"
+                              "The system cannot find the file specified.\r\n\r\n";
+const std::string notInStore = "\r\nSSL Certificate add failed, Error: 1312\r\n"
+                               "A specified logon session does not exist. It may already have been terminated.\r\n\r\n";
+const std::string usage = "ERROR ARGs! \nUsage: Halbind ipport[*hostnameport] certfile pass [website]\n"
+                          "ipport[*hostnameport] param: please run \"netsh http add sslcert help\" to got help!";
+
+// One PFX for the suite, copied into a fresh tool directory for every case.
+class Halbind : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        source_ = new TempDir("halbind-pfx");
+        pfx_ = new TestPfx(makePfx(*source_, "site", "localhost", "s3cret"));
+        appid_ = "{" + pfx_->thumbprint.substr(10, 8) + "-4455-6677-8899-" + pfx_->thumbprint.substr(0, 12) + "}";
+    }
+    static void TearDownTestSuite()
+    {
+        delete pfx_;
+        delete source_;
+    }
+
+    explicit Halbind(std::initializer_list<const char*> programs = {"Halbind.exe", "certutil.exe", "openssl.exe",
+                                                                    "netsh.exe"})
+        : dir_("halbind", programs)
+    {
+        dir_.copyIn(pfx_->path, "site.pfx");
+    }
+
+    RunResult halbind(const std::string& arguments) { return dir_.run("Halbind.exe", arguments); }
+
+    static std::string hash() { return pfx_->thumbprint; }
+
+    static TempDir* source_;
+    static TestPfx* pfx_;
+    static std::string appid_;
+    ToolDir dir_;
+};
+
+TempDir* Halbind::source_ = nullptr;
+TestPfx* Halbind::pfx_ = nullptr;
+std::string Halbind::appid_;
+
+TEST_F(Halbind, BindsTheCertificateToTheEndpoint)
+{
+    struct Case {
+        const char* name;
+        std::string arguments;
+        std::string deleteResult;
+        std::string addResult;
+        std::string bindings;
+    };
+    const Case cases[] = {
+        {"IP endpoint", "0.0.0.0:8443 site.pfx s3cret", noBinding, added,
+         shownBinding(false, "0.0.0.0:8443", hash(), appid_, "(null)")},
+        {"host name", "*www.example.test:443 site.pfx s3cret", noBinding, added,
+         shownBinding(true, "www.example.test:443", hash(), appid_, "MY")},
+        {"\"*\" not first", "10.0.0.1*:443 site.pfx s3cret", noBinding, added,
+         shownBinding(false, "10.0.0.1*:443", hash(), appid_, "(null)")},
+        {"\"*\" alone", "* site.pfx s3cret", netshAnswer("http delete sslcert hostnameport="),
+         netshAnswer("http add sslcert hostnameport= certhash=" + hash() + " appid=" + appid_ + " certstorename=MY"),
+         ""},
+        {"empty endpoint", "\"\" site.pfx s3cret", netshAnswer("http delete sslcert ipport="),
+         netshAnswer("http add sslcert ipport= certhash=" + hash() + " appid=" + appid_), ""},
+        {"four arguments", "0.0.0.0:8443 site.pfx s3cret \"Default Web Site\"", noBinding, added,
+         shownBinding(false, "0.0.0.0:8443", hash(), appid_, "(null)")},
+        {"five arguments", "0.0.0.0:8443 site.pfx s3cret site ipport=1.2.3.4:5", noBinding, added,
+         shownBinding(false, "0.0.0.0:8443", hash(), appid_, "(null)")},
+    };
+    for (const auto& c : cases) {
+        ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
+        dir.copyIn(pfx_->path, "site.pfx");
+        RunResult r = dir.run("Halbind.exe", c.arguments);
+        EXPECT_EQ(r.out, "CertUtil: " + imported + "\nHASH:" + hash() + "\n" + c.deleteResult + "\n" + c.addResult)
+            << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+        EXPECT_EQ(r.exitCode, 0u) << c.name;
+        EXPECT_EQ(dir.bindings(), shownBindings(c.bindings)) << c.name;
+    }
+}
+
+TEST_F(Halbind, ARenewedRunReplacesTheBindingAndLeavesTheCertificateFile)
+{
+    ASSERT_EQ(halbind("*www.example.test:443 site.pfx s3cret").exitCode, 0u);
+    RunResult again = halbind("*WWW.example.test:443 site.pfx s3cret");
+    EXPECT_EQ(again.out, "CertUtil: " + importedAgain + "\nHASH:" + hash() + "\n" + deleted + "\n" + added);
+    EXPECT_EQ(dir_.bindings(), shownBindings(shownBinding(true, "WWW.example.test:443", hash(), appid_, "MY")));
+
+    std::string crt = readFile(dir_.file("site.pfx.crt"));
+    EXPECT_NE(crt.find("-----BEGIN CERTIFICATE-----"), std::string::npos);
+    EXPECT_EQ(crt.find("PRIVATE KEY"), std::string::npos);
+}
+
+TEST_F(Halbind, AWrongPasswordIsReportedAndBindsNothing)
+{
+    RunResult r = halbind("0.0.0.0:8443 site.pfx wrong");
+    const std::string head = "CertUtil: " + wrongPassword + "\nHASH:";
+    // Without a certificate file the fingerprint is what is left of openssl's error text.
+    const std::string tail = "\n" + noBinding + "\n" + netshAnswer("http add sslcert");
+    EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
+    ASSERT_GE(r.out.size(), head.size() + tail.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+    EXPECT_EQ(r.out.find(hash()), std::string::npos);
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_EQ(dir_.bindings(), shownBindings());
+    EXPECT_FALSE(dir_.holds("site.pfx.crt"));
+}
+
+class HalbindWithoutOpenssl : public Halbind {
+protected:
+    HalbindWithoutOpenssl() : Halbind({"Halbind.exe", "certutil.exe", "netsh.exe"}) {}
+};
+
+TEST_F(HalbindWithoutOpenssl, TheFingerprintIsERRORCP)
+{
+    RunResult r = halbind("0.0.0.0:8443 site.pfx s3cret");
+    EXPECT_EQ(r.out, "CertUtil: " + imported + "\nHASH:ERRORCP\n" + noBinding + "\n" + notInStore);
+    EXPECT_EQ(r.exitCode, 0u);
+}
+
+TEST_F(Halbind, TooFewArgumentsGiveTheUsageAndNetshHelp)
+{
+    const std::string expected = usage + "\n\nnetsh http add sslcert help\n" + netshAnswer("http add sslcert help");
+    for (const char* arguments : {"", "0.0.0.0:8443", "0.0.0.0:8443 site.pfx"}) {
+        RunResult r = halbind(arguments);
+        EXPECT_EQ(r.out, expected) << arguments;
+        EXPECT_EQ(r.exitCode, 2u) << arguments;
+    }
+    EXPECT_FALSE(dir_.storeTouched());
+    EXPECT_FALSE(dir_.holds("site.pfx.crt"));
+    EXPECT_EQ(dir_.bindings(), shownBindings());
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "ToolDir.h"
+
+#include "standins/ToolFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace testsupport;
+
+namespace {
+
+const std::string imported = "Certificate \"localhost\" added to store.\r\n\r\n"
+                             "CertUtil: -importPFX command completed successfully.\r\n";
+const std::string usage = "ERROR ARGs! Usage: \nHalmail SERVICES pfx_certfile Pfx_pass\n"
+                          "SERVICES: <None | IMAP | POP | UM | IIS | SMTP | Federation>\n"
+                          "You can specify multiple values separated by commas.";
+
+class Halmail : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        source_ = new TempDir("halmail-pfx");
+        pfx_ = new TestPfx(makePfx(*source_, "mail", "localhost", "s3cret"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete pfx_;
+        delete source_;
+    }
+
+    static TempDir* source_;
+    static TestPfx* pfx_;
+};
+
+TempDir* Halmail::source_ = nullptr;
+TestPfx* Halmail::pfx_ = nullptr;
+
+TEST_F(Halmail, EnablesTheCertificateThroughPsexe)
+{
+    struct Case {
+        const char* name;
+        std::string arguments;
+        std::string services;
+    } cases[] = {
+        {"one service", "IMAP mail.pfx s3cret", "IMAP"},
+        {"leading \"*\"", "*SMTP mail.pfx s3cret", "SMTP"},
+        {"comma list", "IMAP,POP,SMTP mail.pfx s3cret", "IMAP,POP,SMTP"},
+        {"\"*\" not first", "IIS* mail.pfx s3cret", "IIS*"},
+        {"four arguments", "IMAP mail.pfx s3cret extra", "IMAP"},
+    };
+    for (const auto& c : cases) {
+        ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe", "psexe.bat"});
+        dir.copyIn(pfx_->path, "mail.pfx");
+        RunResult r = dir.run("Halmail.exe", c.arguments);
+        const std::string words = "Enable-ExchangeCertificate -Thumbprint " + pfx_->thumbprint + " -Services " +
+                                  c.services + " -Force -ErrorAction Stop";
+        EXPECT_EQ(r.out, "CertUtil: " + imported + "\nThumbprint:" + pfx_->thumbprint + "\nRet:psexe.bat: " + words +
+                             "\r\n\n")
+            << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+        EXPECT_EQ(r.exitCode, 0u) << c.name;
+        EXPECT_EQ(readFile(dir.file("psexe-args.txt")), words + "\r\n") << c.name;
+        EXPECT_TRUE(dir.holds("mail.pfx.crt")) << c.name;
+    }
+}
+
+TEST_F(Halmail, AMissingPsexeGivesERRORCPAndExitCode0)
+{
+    ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe"});
+    dir.copyIn(pfx_->path, "mail.pfx");
+    RunResult r = dir.run("Halmail.exe", "IMAP mail.pfx s3cret");
+    EXPECT_EQ(r.out, "CertUtil: " + imported + "\nThumbprint:" + pfx_->thumbprint + "\nRet:ERRORCP\n");
+    EXPECT_EQ(r.exitCode, 0u);
+}
+
+TEST_F(Halmail, TooFewArgumentsGiveTheUsageOnly)
+{
+    ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe", "psexe.bat"});
+    dir.copyIn(pfx_->path, "mail.pfx");
+    for (const char* arguments : {"", "IMAP", "IMAP mail.pfx"}) {
+        RunResult r = dir.run("Halmail.exe", arguments);
+        EXPECT_EQ(r.out, usage) << arguments;
+        EXPECT_EQ(r.exitCode, 2u) << arguments;
+    }
+    EXPECT_FALSE(dir.storeTouched());
+    EXPECT_FALSE(dir.holds("mail.pfx.crt"));
+    EXPECT_FALSE(dir.holds("psexe-args.txt"));
+}
+
+} // namespace

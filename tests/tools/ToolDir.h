@@ -1,0 +1,36 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include <initializer_list>
+#include <string>
+
+// A throw-away directory holding a tool and the stand-ins it is to find first, with a state
+// directory of its own for the certificate store and the bindings.
+class ToolDir {
+public:
+    ToolDir(const std::string& tag, std::initializer_list<const char*> programs);
+
+    std::string file(const std::string& name) const { return files_.file(name); }
+    void copyIn(const std::string& from, const std::string& name) const { testsupport::copyFile(from, file(name)); }
+    bool holds(const std::string& name) const { return testsupport::exists(files_.file(name)); }
+    bool storeTouched() const { return testsupport::exists(state_.file("certstore.txt")); }
+
+    // Runs a program of this directory, with it as the working directory.
+    testsupport::RunResult run(const std::string& program, const std::string& arguments) const;
+
+    // What the netsh stand-in holds now, as "netsh http show sslcert" prints it.
+    std::string bindings() const;
+
+private:
+    testsupport::TempDir files_;
+    testsupport::TempDir state_;
+};
+
+// What the netsh stand-in answers to a command that changes nothing (help, syntax errors).
+std::string netshAnswer(const std::string& arguments);
+
+// "netsh http show sslcert" output for the given binding blocks.
+std::string shownBindings(const std::string& blocks = "");
+std::string shownBinding(bool hostName, const std::string& endpoint, const std::string& certhash,
+                         const std::string& appid, const std::string& storeName);

@@ -1,0 +1,3 @@
+@echo off
+>>"%~dp0psexe-args.txt" echo %*
+echo psexe.bat: %*
