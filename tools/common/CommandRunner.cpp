@@ -45,7 +45,8 @@ private:
 };
 
 // Drains one pipe on a thread of its own, so that a full pipe on one stream never holds the child
-// while the other is being read.
+// while the other is being read. Started only after the child: under qemu's i386 emulation a
+// CreateProcess while two threads sit in ReadFile crashes 32-bit Wine.
 class PipeReader {
 public:
     PipeReader(HANDLE pipe, StreamCapture& capture)
@@ -56,16 +57,18 @@ public:
     PipeReader(const PipeReader&) = delete;
     PipeReader& operator=(const PipeReader&) = delete;
 
-    bool started() const { return static_cast<bool>(thread_); }
-
     // Unbounded by design: a stream ends only when every holder of its write end (the child and
     // whatever inherited it) has closed it. The caller must have closed its own write end.
+    // Without a thread the pipe is drained here, after the streams finished before it.
     void finish()
     {
-        if (thread_) {
+        if (done_)
+            return;
+        done_ = true;
+        if (thread_)
             WaitForSingleObject(thread_.get(), INFINITE);
-            thread_.reset();
-        }
+        else
+            capture_.drain(pipe_);
     }
 
 private:
@@ -79,6 +82,7 @@ private:
     HANDLE pipe_;
     StreamCapture& capture_;
     KernelHandle thread_;
+    bool done_ = false;
 };
 
 CStringA joinStreams(const CStringA& out, const CStringA& err)
@@ -119,21 +123,16 @@ CStringA runCommand(const wchar_t* commandLine)
     PROCESS_INFORMATION created{};
     CStringW commandCopy(commandLine);
 
-    // The readers start first: a child is never started without someone draining its pipes.
-    PipeReader outReader(outRead.get(), out);
-    PipeReader errReader(errRead.get(), err);
-    bool reading = outReader.started() && errReader.started();
-    bool running = reading && CreateProcessW(nullptr, commandCopy.GetBuffer(), nullptr, nullptr, TRUE, 0, nullptr,
-                                             nullptr, &startup, &created);
-    KernelHandle process(running ? created.hProcess : nullptr);
-    KernelHandle thread(running ? created.hThread : nullptr);
+    if (!CreateProcessW(nullptr, commandCopy.GetBuffer(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &created))
+        return startFailed;
+    KernelHandle process(created.hProcess);
+    KernelHandle thread(created.hThread);
     // Our own write ends would keep the readers from ever seeing the end of a stream.
     outWrite.reset();
     errWrite.reset();
-    if (!reading)
-        return setupFailed;
-    if (!running)
-        return startFailed;
+    PipeReader outReader(outRead.get(), out);
+    PipeReader errReader(errRead.get(), err);
 
     // The outcome is not looked at: a child still running after this is left to run.
     WaitForSingleObject(process.get(), exitWaitMs);
