@@ -1,5 +1,6 @@
 #include "Scripts.h"
 
+#include "FileUtil.h"
 #include "ProgramDirectory.h"
 
 #include <windows.h>
@@ -9,17 +10,11 @@
 
 namespace {
 
-bool isFile(const std::string& path)
-{
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 int runScript(const char* name)
 {
     std::string directory = getProgramDirectory();
     std::string script = directory + name;
-    if (!isFile(script))
+    if (!fileExists(script))
         return 0;
     ShellExecuteA(nullptr, "open", script.c_str(), nullptr, directory.c_str(), SW_HIDE);
     return 1;
