@@ -15,6 +15,8 @@ const char* const startFailed = "ERRORCP";
 constexpr DWORD pipeSize = 102400;
 constexpr DWORD chunkSize = 1024;
 constexpr DWORD exitWaitMs = 60000;
+// How long the runner sleeps when neither pipe holds anything.
+constexpr DWORD pollMs = 10;
 
 // One stream's bytes, bounded by the buffer; what comes after a full buffer is read and dropped.
 class StreamCapture {
@@ -25,64 +27,44 @@ public:
         return buffer_ != nullptr;
     }
 
-    void drain(HANDLE pipe)
+    // Reads what the pipe holds without waiting for more; false once the stream has ended, that is
+    // when every holder of its write end (the child and whatever inherited it) has closed it.
+    bool takeWaiting(HANDLE pipe)
     {
-        char chunk[chunkSize];
-        DWORD got = 0;
-        while (ReadFile(pipe, chunk, chunkSize - 1, &got, nullptr) && got > 0) {
-            DWORD take = got < pipeSize - used_ ? got : pipeSize - used_;
-            std::memcpy(buffer_.get() + used_, chunk, take);
-            used_ += take;
+        DWORD waiting = 0;
+        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr)) {
+            // No writer is left, so what the pipe still holds comes without waiting.
+            while (readChunk(pipe, chunkSize - 1)) {
+            }
+            return false;
         }
+        while (waiting > 0) {
+            DWORD got = readChunk(pipe, waiting < chunkSize - 1 ? waiting : chunkSize - 1);
+            if (got == 0)
+                return false;
+            waiting -= got < waiting ? got : waiting;
+        }
+        return true;
     }
 
     // The stream's text ends at its first NUL.
     CStringA text() const { return CStringA(buffer_.get(), static_cast<int>(strnlen(buffer_.get(), used_))); }
 
 private:
+    DWORD readChunk(HANDLE pipe, DWORD size)
+    {
+        char chunk[chunkSize];
+        DWORD got = 0;
+        if (!ReadFile(pipe, chunk, size, &got, nullptr))
+            return 0;
+        DWORD take = got < pipeSize - used_ ? got : pipeSize - used_;
+        std::memcpy(buffer_.get() + used_, chunk, take);
+        used_ += take;
+        return got;
+    }
+
     std::unique_ptr<char[]> buffer_;
     DWORD used_ = 0;
-};
-
-// Drains one pipe on a thread of its own, so that a full pipe on one stream never holds the child
-// while the other is being read. Started only after the child: under qemu's i386 emulation a
-// CreateProcess while two threads sit in ReadFile crashes 32-bit Wine.
-class PipeReader {
-public:
-    PipeReader(HANDLE pipe, StreamCapture& capture)
-        : pipe_(pipe), capture_(capture), thread_(CreateThread(nullptr, 0, &PipeReader::run, this, 0, nullptr))
-    {
-    }
-    ~PipeReader() { finish(); }
-    PipeReader(const PipeReader&) = delete;
-    PipeReader& operator=(const PipeReader&) = delete;
-
-    // Unbounded by design: a stream ends only when every holder of its write end (the child and
-    // whatever inherited it) has closed it. The caller must have closed its own write end.
-    // Without a thread the pipe is drained here, after the streams finished before it.
-    void finish()
-    {
-        if (done_)
-            return;
-        done_ = true;
-        if (thread_)
-            WaitForSingleObject(thread_.get(), INFINITE);
-        else
-            capture_.drain(pipe_);
-    }
-
-private:
-    static DWORD WINAPI run(void* self)
-    {
-        auto* reader = static_cast<PipeReader*>(self);
-        reader->capture_.drain(reader->pipe_);
-        return 0;
-    }
-
-    HANDLE pipe_;
-    StreamCapture& capture_;
-    KernelHandle thread_;
-    bool done_ = false;
 };
 
 CStringA joinStreams(const CStringA& out, const CStringA& err)
@@ -128,15 +110,28 @@ CStringA runCommand(const wchar_t* commandLine)
         return startFailed;
     KernelHandle process(created.hProcess);
     KernelHandle thread(created.hThread);
-    // Our own write ends would keep the readers from ever seeing the end of a stream.
+    // Our own write ends would keep the reads from ever seeing the end of a stream.
     outWrite.reset();
     errWrite.reset();
-    PipeReader outReader(outRead.get(), out);
-    PipeReader errReader(errRead.get(), err);
+    const DWORD started = GetTickCount();
+
+    // Both pipes are drained in turn on this thread while the child runs, so that a full pipe on
+    // one stream never holds the child while the other is being read. No reader threads: under
+    // qemu's i386 emulation 32-bit Wine crashes in a process that runs two threads beside its main
+    // one.
+    // Unbounded by design, as a stream's end is up to the child and whatever inherited its pipes.
+    bool outOpen = true, errOpen = true;
+    while (outOpen || errOpen) {
+        if (outOpen)
+            outOpen = out.takeWaiting(outRead.get());
+        if (errOpen)
+            errOpen = err.takeWaiting(errRead.get());
+        if (outOpen || errOpen)
+            Sleep(pollMs);
+    }
 
     // The outcome is not looked at: a child still running after this is left to run.
-    WaitForSingleObject(process.get(), exitWaitMs);
-    outReader.finish();
-    errReader.finish();
+    DWORD waited = GetTickCount() - started;
+    WaitForSingleObject(process.get(), waited < exitWaitMs ? exitWaitMs - waited : 0);
     return joinStreams(out.text(), err.text());
 }
