@@ -15,7 +15,7 @@ const char* const startFailed = "ERRORCP";
 constexpr DWORD pipeSize = 102400;
 constexpr DWORD chunkSize = 1024;
 constexpr DWORD exitWaitMs = 60000;
-// How long the runner sleeps when neither pipe holds anything.
+// How long the runner sleeps after a round in which neither pipe held anything.
 constexpr DWORD pollMs = 10;
 
 // One stream's bytes, bounded by the buffer; what comes after a full buffer is read and dropped.
@@ -47,6 +47,9 @@ public:
         return true;
     }
 
+    // Every byte read so far, kept or dropped: tells a round that found output.
+    unsigned long long seen() const { return seen_; }
+
     // The stream's text ends at its first NUL.
     CStringA text() const { return CStringA(buffer_.get(), static_cast<int>(strnlen(buffer_.get(), used_))); }
 
@@ -60,11 +63,13 @@ private:
         DWORD take = got < pipeSize - used_ ? got : pipeSize - used_;
         std::memcpy(buffer_.get() + used_, chunk, take);
         used_ += take;
+        seen_ += got;
         return got;
     }
 
     std::unique_ptr<char[]> buffer_;
     DWORD used_ = 0;
+    unsigned long long seen_ = 0;
 };
 
 CStringA joinStreams(const CStringA& out, const CStringA& err)
@@ -122,11 +127,12 @@ CStringA runCommand(const wchar_t* commandLine)
     // Unbounded by design, as a stream's end is up to the child and whatever inherited its pipes.
     bool outOpen = true, errOpen = true;
     while (outOpen || errOpen) {
+        unsigned long long before = out.seen() + err.seen();
         if (outOpen)
             outOpen = out.takeWaiting(outRead.get());
         if (errOpen)
             errOpen = err.takeWaiting(errRead.get());
-        if (outOpen || errOpen)
+        if ((outOpen || errOpen) && out.seen() + err.seen() == before)
             Sleep(pollMs);
     }
 
