@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "common/EnvironmentBlock.h"
 #include "common/UniqueHandle.h"
 
 #include <stdexcept>
@@ -15,28 +16,6 @@ void drain(HANDLE pipe, std::string& sink)
     DWORD got = 0;
     while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
         sink.append(buffer, got);
-}
-
-std::wstring variableName(const std::wstring& entry) { return entry.substr(0, entry.find(L'=', 1)); }
-
-// An extra entry replaces ours of the same name: a second entry would leave the child with either.
-std::wstring environmentWith(const std::vector<std::wstring>& extra)
-{
-    std::wstring block;
-    wchar_t* env = GetEnvironmentStringsW();
-    for (const wchar_t* p = env; *p; p += wcslen(p) + 1) {
-        std::wstring name = variableName(p);
-        bool replaced = false;
-        for (const auto& e : extra)
-            replaced = replaced || _wcsicmp(variableName(e).c_str(), name.c_str()) == 0;
-        if (!replaced)
-            block.append(p).push_back(L'\0');
-    }
-    FreeEnvironmentStringsW(env);
-    for (const auto& e : extra)
-        block.append(e).push_back(L'\0');
-    block.push_back(L'\0');
-    return block;
 }
 
 void removeTree(const std::string& dir)
@@ -92,8 +71,14 @@ RunResult run(const std::wstring& commandLine, const std::wstring& workingDir, u
     PROCESS_INFORMATION pi{};
     std::wstring line = commandLine;
     std::wstring env;
-    if (!extraEnv.empty())
-        env = environmentWith(extraEnv);
+    if (!extraEnv.empty()) {
+        std::vector<std::pair<std::wstring, std::wstring>> overrides;
+        for (const auto& e : extraEnv) {
+            std::size_t equals = e.find(L'=', 1);
+            overrides.emplace_back(e.substr(0, equals), equals == std::wstring::npos ? L"" : e.substr(equals + 1));
+        }
+        env = environmentBlock(overrides);
+    }
     if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, env.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
                         env.empty() ? nullptr : &env[0], workingDir.empty() ? nullptr : workingDir.c_str(), &si,
                         &pi))

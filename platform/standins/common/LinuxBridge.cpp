@@ -5,6 +5,7 @@
 #include "ScratchDir.h"
 #include "Text.h"
 #include "WinePaths.h"
+#include "common/EnvironmentBlock.h"
 #include "common/UniqueHandle.h"
 
 #include <cstdlib>
@@ -23,29 +24,6 @@ const wchar_t runnerScript[] =
 // Beyond the Linux side's own limit and its kill grace.
 constexpr ULONGLONG waitLimitMs = (linuxRunLimitSeconds + 30) * 1000ull;
 constexpr DWORD pollMs = 20;
-
-// Our block with the overrides put in. SetEnvironmentVariable won't do: in a block that is not
-// sorted (as a test harness may pass one) it adds a second entry, and Wine may hand Linux the other.
-std::wstring environmentBlock(const EnvironmentOverrides& overrides)
-{
-    std::wstring block;
-    wchar_t* current = GetEnvironmentStringsW();
-    for (const wchar_t* entry = current; entry && *entry; entry += wcslen(entry) + 1) {
-        std::wstring text = entry;
-        size_t equals = text.find(L'=', 1);
-        bool replaced = false;
-        for (const auto& item : overrides)
-            replaced = replaced || (equals != std::wstring::npos && equalsNoCase(text.substr(0, equals), item.first));
-        if (!replaced)
-            block.append(text).push_back(L'\0');
-    }
-    if (current)
-        FreeEnvironmentStringsW(current);
-    for (const auto& item : overrides)
-        block.append(item.first + L"=" + item.second).push_back(L'\0');
-    block.push_back(L'\0');
-    return block;
-}
 
 LinuxRun failed(std::string why)
 {
