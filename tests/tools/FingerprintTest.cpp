@@ -49,4 +49,25 @@ TEST(Fingerprint, ExtractionAndApplicationIdGroups)
     }
 }
 
+TEST(Fingerprint, OnlyFortyHexadecimalDigitsAreASha1Thumbprint)
+{
+    struct Case {
+        const wchar_t* fingerprint;
+        bool thumbprint;
+    } cases[] = {
+        {L"0123456789ABCDEF0123456789ABCDEF01234567", true},
+        {L"0123456789abcdef0123456789abcdef01234567", true},
+        {L"0123456789AbCdEf0123456789aBcDeF01234567", true},
+        {L"0123456789ABCDEF0123456789ABCDEF0123456", false},
+        {L"0123456789ABCDEF0123456789ABCDEF012345678", false},
+        {L"0123456789ABCDEF0123456789ABCDEF0123456G", false},
+        {L"0123456789ABCDEF01234 6789ABCDEF01234567", false},
+        {L"0123456789ABCDEF0123456789ABCDEF0123456\uff10", false},
+        {L"ERRORCP", false},
+        {L"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isSha1Thumbprint(c.fingerprint), c.thumbprint) << testing::PrintToString(std::wstring(c.fingerprint));
+}
+
 } // namespace

@@ -103,19 +103,34 @@ TEST_F(Halbind, ARenewedRunReplacesTheBindingAndLeavesTheCertificateFile)
     EXPECT_EQ(crt.find("PRIVATE KEY"), std::string::npos);
 }
 
-TEST_F(Halbind, AWrongPasswordIsReportedAndBindsNothing)
+const std::string unchanged = "ERROR Fingerprint! The binding is left unchanged.\n";
+
+// A wrong password, with or without a binding and a certificate file from an earlier good run:
+// the fingerprint is what is left of openssl's error text, and the binding stays as it was.
+TEST_F(Halbind, AWrongPasswordLeavesTheBindingAsItWas)
 {
-    RunResult r = halbind("0.0.0.0:8443 site.pfx wrong");
-    const std::string head = "CertUtil: " + certutilWrongPassword + "\nHASH:";
-    // Without a certificate file the fingerprint is what is left of openssl's error text.
-    const std::string tail = "\n" + netshNoBinding + "\n" + netshAnswer("http add sslcert");
-    EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
-    ASSERT_GE(r.out.size(), head.size() + tail.size()) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
-    EXPECT_EQ(r.out.find(hash()), std::string::npos);
-    EXPECT_EQ(r.exitCode, 0u);
-    EXPECT_EQ(dir_.bindings(), shownBindings());
-    EXPECT_FALSE(dir_.holds("site.pfx.crt"));
+    for (bool boundBefore : {false, true}) {
+        SCOPED_TRACE(boundBefore ? "after a good run" : "no earlier run");
+        ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
+        dir.copyIn(pfx_->path, "site.pfx");
+        if (boundBefore) {
+            ASSERT_EQ(dir.run("Halbind.exe", "0.0.0.0:8443 site.pfx s3cret").exitCode, 0u);
+        }
+        const std::string bindings = dir.bindings();
+
+        RunResult r = dir.run("Halbind.exe", "0.0.0.0:8443 site.pfx wrong");
+        const std::string head = "CertUtil: " + certutilWrongPassword + "\nHASH:";
+        const std::string tail = "\n" + unchanged;
+        EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
+        ASSERT_GE(r.out.size(), head.size() + tail.size() + 1) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+        EXPECT_EQ(r.out.find(hash()), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("SSL Certificate"), std::string::npos) << r.out;
+        EXPECT_EQ(r.exitCode, 1u);
+        EXPECT_EQ(dir.bindings(), bindings);
+        EXPECT_EQ(dir.bindings().find(hash()) != std::string::npos, boundBefore);
+        EXPECT_FALSE(dir.holds("site.pfx.crt"));
+    }
 }
 
 class HalbindWithoutOpenssl : public Halbind {
@@ -123,11 +138,14 @@ protected:
     HalbindWithoutOpenssl() : Halbind({"Halbind.exe", "certutil.exe", "netsh.exe"}) {}
 };
 
-TEST_F(HalbindWithoutOpenssl, TheFingerprintIsERRORCP)
+TEST_F(HalbindWithoutOpenssl, TheFingerprintIsERRORCPAndNoNetshCommandRuns)
 {
+    writeFile(dir_.file("site.pfx.crt"), "left by an earlier run");
     RunResult r = halbind("0.0.0.0:8443 site.pfx s3cret");
-    EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:ERRORCP\n" + netshNoBinding + "\n" + netshNotInStore);
-    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:ERRORCP\n" + unchanged);
+    EXPECT_EQ(r.exitCode, 1u);
+    EXPECT_FALSE(dir_.holds("site.pfx.crt"));
+    EXPECT_EQ(dir_.bindings(), shownBindings());
 }
 
 TEST_F(Halbind, TooFewArgumentsGiveTheUsageAndNetshHelp)

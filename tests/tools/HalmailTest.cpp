@@ -74,6 +74,22 @@ TEST_F(Halmail, AMissingPsexeGivesERRORCPAndExitCode0)
     EXPECT_EQ(r.exitCode, 0u);
 }
 
+TEST_F(Halmail, AWrongPasswordAfterAGoodRunDoesNotHandOnTheOldThumbprint)
+{
+    ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe", "psexe.bat"});
+    dir.copyIn(pfx_->path, "mail.pfx");
+    ASSERT_EQ(dir.run("Halmail.exe", "IMAP mail.pfx s3cret").exitCode, 0u);
+    ASSERT_TRUE(dir.holds("mail.pfx.crt"));
+
+    RunResult r = dir.run("Halmail.exe", "IMAP mail.pfx wrong");
+    const std::string head = "CertUtil: " + certutilWrongPassword + "\nThumbprint:";
+    EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find(pfx_->thumbprint), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nRet:psexe.bat: Enable-ExchangeCertificate -Thumbprint "), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_FALSE(dir.holds("mail.pfx.crt"));
+}
+
 TEST_F(Halmail, TooFewArgumentsGiveTheUsageOnly)
 {
     ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe", "psexe.bat"});

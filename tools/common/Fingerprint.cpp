@@ -10,6 +10,19 @@ CStringW extractFingerprint(const CStringW& fingerprintOutput)
     return fingerprint;
 }
 
+bool isSha1Thumbprint(const CStringW& fingerprint)
+{
+    if (fingerprint.GetLength() != 40)
+        return false;
+    for (int i = 0; i < fingerprint.GetLength(); ++i) {
+        const wchar_t c = fingerprint.GetString()[i];
+        const bool hex = (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+        if (!hex)
+            return false;
+    }
+    return true;
+}
+
 ApplicationIdGroups applicationIdGroups(const CStringW& fingerprint)
 {
     return {fingerprint.Mid(10, 8), fingerprint.Mid(0, 12)};

@@ -6,6 +6,10 @@
 // colons and line feeds, white space trimmed at both ends.
 CStringW extractFingerprint(const CStringW& fingerprintOutput);
 
+// A SHA-1 thumbprint: exactly 40 hexadecimal digits, either case. Anything else came from a
+// failed export or fingerprint run, and must not reach a binding.
+bool isSha1Thumbprint(const CStringW& fingerprint);
+
 // The two variable groups of the application id "{first-4455-6677-8899-last}".
 struct ApplicationIdGroups {
     CStringW first;

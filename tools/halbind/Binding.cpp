@@ -22,12 +22,18 @@ CStringA toThreadAnsi(const CStringW& text)
 
 } // namespace
 
-void bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& pass)
+bool bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& pass)
 {
     // "*host:port" binds by server name.
     bool hostNameMode = takeLeadingStar(ipport);
 
     CStringW certsid = importAndFingerprint(certfile, pass);
+    // The delete would succeed and the add be refused, leaving the endpoint with no binding.
+    if (!isSha1Thumbprint(certsid)) {
+        printNarrow("HASH:%s\n", toThreadAnsi(certsid).GetString());
+        printWide(L"ERROR Fingerprint! The binding is left unchanged.\n");
+        return false;
+    }
     ApplicationIdGroups appid = applicationIdGroups(certsid);
 
     CStringW delcert, newcert;
@@ -45,4 +51,5 @@ void bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& 
     CStringA ds = runCommand(delcert.GetString());
     CStringA as = runCommand(newcert.GetString());
     printNarrow("HASH:%s\n%s\n%s", toThreadAnsi(certsid).GetString(), ds.GetString(), as.GetString());
+    return true;
 }

@@ -3,4 +3,5 @@
 #include "CStringT.h"
 
 // Imports the PFX, then replaces the endpoint's HTTP.sys SSL binding with one to its certificate.
-void bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& pass);
+// False, with no netsh command run, when no SHA-1 thumbprint came out of the PFX.
+bool bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& pass);

@@ -27,6 +27,5 @@ int wmain(int argc, wchar_t* argv[])
     if (!startFramework())
         return 1;
     // A fourth argument, the website, is accepted and not used.
-    bindCertificate(argv[1], argv[2], argv[3]);
-    return 0;
+    return bindCertificate(argv[1], argv[2], argv[3]) ? 0 : 1;
 }
