@@ -11,30 +11,31 @@ namespace {
 constexpr std::string::size_type maxLineLength = 1023;
 
 // Binary, so that every byte but a line end's carriage return reaches the line unchanged
-// (text mode would also stop at a Ctrl-Z). Of a longer line only the first maxLineLength
-// characters count; the rest is skipped and reading goes on with the next line.
-bool readLine(std::istream& in, std::string& line)
+// (text mode would also stop at a Ctrl-Z). A line beyond maxLineLength characters comes back
+// empty with tooLong set: a cut setting would name another file or value.
+bool readLine(std::istream& in, std::string& line, bool& tooLong)
 {
     line.clear();
-    std::string::size_type length = 0;
+    tooLong = false;
     bool any = false;
-    bool endedByLineFeed = false;
     char c;
     while (in.get(c)) {
         any = true;
         if (c == '\n') {
-            endedByLineFeed = true;
+            if (!tooLong && !line.empty() && line.back() == '\r')
+                line.pop_back();
             break;
         }
         // One more than the limit, to tell a carriage return before the line feed from text.
         if (line.size() <= maxLineLength)
             line.push_back(c);
-        ++length;
+        else
+            tooLong = true;
     }
-    if (endedByLineFeed && length <= maxLineLength + 1 && !line.empty() && line.back() == '\r')
-        line.pop_back();
     if (line.size() > maxLineLength)
-        line.resize(maxLineLength);
+        tooLong = true;
+    if (tooLong)
+        line.clear();
     return any;
 }
 
@@ -62,7 +63,12 @@ bool readPassConfig(const std::string& path, std::int64_t passTime, std::int64_t
     if (!file.is_open())
         return false;
     std::string line;
-    while (readLine(file, line)) {
+    bool tooLong;
+    while (readLine(file, line, tooLong)) {
+        if (tooLong) {
+            ++config.longLines;
+            continue;
+        }
         if (line.empty() || line[0] == '#')
             continue;
         std::string::size_type equals = line.find('=');

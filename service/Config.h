@@ -10,6 +10,7 @@ struct PassConfig {
     std::vector<std::string> certs;
     std::string clientid = "default";
     std::string reload;
+    int longLines = 0; // lines beyond 1023 characters, skipped whole
 };
 
 // A shorter "intv" stops every pass.

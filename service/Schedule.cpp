@@ -13,6 +13,7 @@ std::int64_t lastRunTime = 0;
 
 namespace {
 const char* const curlNotFound = "\r\ncurl.exe Not Found! ";
+const char* const lineTooLong = "\r\nRun Schedule Failed! Line Too Long! ";
 }
 
 void runSchedule() { runScheduleAt(_time64(nullptr)); }
@@ -33,6 +34,9 @@ void runScheduleAt(std::int64_t passTime)
         // Before curl is looked for: a pass without curl, or whose downloads all fail, still
         // makes the next one wait a full interval.
         lastRunTime = passTime;
+        // Reported only by a pass that goes ahead, not once a second.
+        for (int i = 0; i < config.longLines; ++i)
+            logLine(lineTooLong);
         if (!fileExists(directory + "curl.exe")) {
             logLine(curlNotFound);
             return;

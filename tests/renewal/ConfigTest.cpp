@@ -15,12 +15,13 @@ struct Read {
     std::vector<std::string> certs;
     std::string clientid;
     std::string reload;
+    int longLines = 0;
 };
 
 bool operator==(const Read& a, const Read& b)
 {
     return a.goesOn == b.goesOn && a.intv == b.intv && a.certs == b.certs && a.clientid == b.clientid &&
-           a.reload == b.reload;
+           a.reload == b.reload && a.longLines == b.longLines;
 }
 
 void PrintTo(const Read& r, std::ostream* os)
@@ -28,7 +29,8 @@ void PrintTo(const Read& r, std::ostream* os)
     *os << (r.goesOn ? "goes on" : "stops") << ", intv " << r.intv << ", certs {";
     for (const std::string& c : r.certs)
         *os << testing::PrintToString(c) << " ";
-    *os << "}, clientid " << testing::PrintToString(r.clientid) << ", reload " << testing::PrintToString(r.reload);
+    *os << "}, clientid " << testing::PrintToString(r.clientid) << ", reload " << testing::PrintToString(r.reload)
+        << ", " << r.longLines << " long lines";
 }
 
 // Read at pass time 1000000 with the given last run.
@@ -38,7 +40,7 @@ Read readBytes(const std::string& bytes, std::int64_t lastRun = 0)
     writeFile(dir.file("certs.conf"), bytes);
     PassConfig config;
     bool goesOn = readPassConfig(dir.file("certs.conf"), 1000000, lastRun, config);
-    return {goesOn, config.intv, config.certs, config.clientid, config.reload};
+    return {goesOn, config.intv, config.certs, config.clientid, config.reload, config.longLines};
 }
 
 const std::string longValue(1100, 'x');
@@ -72,12 +74,23 @@ TEST(Config, ReadsLinesAsTheFileHoldsThem)
         {"reload holding =", "reload=cmd /c set x=1 = y", {true, 0, {}, "default", "cmd /c set x=1 = y"}},
         {"every cert line counts", "cert=a\ncert=\ncert=a", {true, 0, {"a", "", "a"}, "default", ""}},
         {"Ctrl-Z and lone CR are text", "cert=a\x1a\rb\nintv=60", {true, 60, {"a\x1a\rb"}, "default", ""}},
-        {"line beyond 1023 characters: its rest is skipped", "cert=" + longValue + "\ncert=b\nintv=60",
-         {true, 60, {longValue.substr(0, 1023 - 5), "b"}, "default", ""}},
+        {"a cert line beyond 1023 characters is skipped whole", "cert=" + longValue + "\ncert=b\nintv=60",
+         {true, 60, {"b"}, "default", "", 1}},
+        {"a cut reload value is not used", "reload=r.cmd\nreload=" + longValue + "\r\nintv=60",
+         {true, 60, {}, "default", "r.cmd", 1}},
+        {"a long intv line is not read", "intv=60\nintv=" + std::string(1100, '9') + "\ncert=a",
+         {true, 60, {"a"}, "default", "", 1}},
+        {"a long comment counts too", "#" + longValue + "\nintv=60", {true, 60, {}, "default", "", 1}},
+        {"every long line counts", "cert=" + longValue + "\n" + longValue + "\ncert=" + longValue,
+         {true, 0, {}, "default", "", 3}},
         {"1023 characters and CR LF", "cert=" + longValue.substr(0, 1018) + "\r\nintv=60",
          {true, 60, {longValue.substr(0, 1018)}, "default", ""}},
+        {"1023 characters, last line", "cert=" + longValue.substr(0, 1018),
+         {true, 0, {longValue.substr(0, 1018)}, "default", ""}},
         {"1024 characters and CR LF", "cert=" + longValue.substr(0, 1019) + "\r\nintv=60",
-         {true, 60, {longValue.substr(0, 1018)}, "default", ""}},
+         {true, 60, {}, "default", "", 1}},
+        {"1023 characters and a CR that ends no line", "cert=" + longValue.substr(0, 1018) + "\r",
+         {true, 0, {}, "default", "", 1}},
         {"an intv line that stops reading", "cert=a\nintv=4\ncert=b\nclientid=c", {false, 4, {"a"}, "default", ""}},
         {"60 then 3", "intv=60\nintv=3\ncert=a", {false, 3, {}, "default", ""}},
     };

@@ -79,3 +79,19 @@ TEST(Schedule, ACurlThatCannotStartFailsEveryDownloadAndLeavesTheOldFiles)
     EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
     EXPECT_EQ(dir.reloads(0), "");
 }
+
+TEST(Schedule, LongLinesAreReportedByEachPassThatGoesAheadBeforeItsCertificates)
+{
+    ProgramDir dir("schedule", {"schedule_child.exe"});
+    writeFile(dir.file("curl.exe"), "not a program");
+    const std::string longLine = "reload=" + std::string(1100, 'r');
+    writeFile(dir.file("certs.conf"), "intv=60\r\n" + longLine + "\r\ncert=site.pfx@@id1@@pw@@pfx\r\n" + longLine +
+                                          "\r\nreload=reload.cmd\r\n");
+    const std::string tooLong = logged("\r\nRun Schedule Failed! Line Too Long! ");
+    const std::string pass =
+        tooLong + tooLong + logged("\r\nRun Schedule Start! <time>\n") + logged("\r\nRun Schedule End! <time>\n") +
+        logged("\t" + dir.file("curlerrors_id1_pfx.txt")) + logged("\tCan not open error file!\r\n") +
+        logged("\r\n\tHasERROR No Restart: reload.cmd");
+    EXPECT_EQ(maskTimes(dir.passes("1000 1001 1059 1060")),
+              pass + after("1000", 1000) + after("1001", 1000) + after("1059", 1000) + pass + after("1060", 1060));
+}
