@@ -10,13 +10,19 @@ struct CertificateLine {
     std::string filetype;
 };
 
-// False when the line has fewer than two "@@" separators.
+// False when the line has fewer than two "@@" separators, or a field that cannot stand where
+// curl's command line puts it: a double quote in the output file; a blank, tab, double quote or
+// one of \ / : * ? < > | in certsid or filetype.
 bool parseCertificateLine(const std::string& line, CertificateLine& fields);
 
 // The certificate service's base URL, fixed at build time; it ends in a slash.
 std::string defaultServerUrl();
 
-// Values go in as they are: the service expects them unescaped.
+// Every byte but A-Z a-z 0-9 - . _ ~ and "%" as %XX (upper-case hex). "%" stays, so that a
+// value the site wrote already encoded goes out as it was.
+std::string percentEncode(const std::string& value);
+
+// The four query values percent-encoded: the service gets exactly what certs.conf says.
 std::string requestUrl(const CertificateLine& fields, const std::string& clientid);
 
 // A bare name: curl writes the file in its working directory, the program directory.

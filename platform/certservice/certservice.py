@@ -20,15 +20,20 @@ import urllib.parse
 STALL_SECONDS = 60
 
 
+def unquote(text):
+    return urllib.parse.unquote(text, encoding="latin-1")
+
+
 def load_accounts(state):
-    """Lines of "certsid downpass file [mode]"; mode is ok (default), stall or cut."""
+    """Lines of "certsid downpass file [mode]", certsid and downpass percent-encoded; mode is ok
+    (default), stall or cut."""
     accounts = {}
     with open(os.path.join(state, "accounts"), encoding="utf-8") as f:
         for line in f:
             fields = line.split()
             if len(fields) >= 3 and not fields[0].startswith("#"):
-                accounts[fields[0]] = (fields[1], os.path.join(state, fields[2]),
-                                       fields[3] if len(fields) > 3 else "ok")
+                accounts[unquote(fields[0])] = (unquote(fields[1]), os.path.join(state, fields[2]),
+                                                fields[3] if len(fields) > 3 else "ok")
     return accounts
 
 
@@ -46,8 +51,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         self.server.record(self.path)
         url = urllib.parse.urlsplit(self.path)
-        # Values arrive unescaped; split by hand so that "+" and "%" stay as sent.
-        query = dict(part.partition("=")[::2] for part in url.query.split("&") if part)
+        # Split by hand and decode %XX alone: a "+" stays a "+", as Halwatch sends a blank as %20.
+        query = {key: unquote(value)
+                 for key, value in (part.partition("=")[::2] for part in url.query.split("&") if part)}
         if url.path != "/vornhub.qel" or query.get("qelv") != "downloadcertauto":
             self.send_error(404)
             return

@@ -58,8 +58,8 @@ TEST(CertificateLine, SplitsAtTheFirstThreeSeparators)
         {"site.pfx@id1@pw", malformed},
         {"", malformed},
         {"  site.pfx  @@ id1 @@  pw  @@ pfx ", {true, "site.pfx", "id1", "pw", "pfx"}},
-        {"\tsite.pfx@@id1\t@@ \tpw@@pfx\t", {true, "\tsite.pfx", "id1\t", "\tpw", "pfx\t"}},
-        {"my site.pfx@@i&d=1@@p\"w d@@t y", {true, "my site.pfx", "i&d=1", "p\"w d", "t y"}},
+        {"\tsite.pfx\t@@id1@@ \tpw\t @@pfx", {true, "\tsite.pfx\t", "id1", "\tpw\t", "pfx"}},
+        {"my site.pfx@@i&d=1#+%@@p\"w d@@t&y", {true, "my site.pfx", "i&d=1#+%", "p\"w d", "t&y"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -67,7 +67,45 @@ TEST(CertificateLine, SplitsAtTheFirstThreeSeparators)
     }
 }
 
-TEST(CertificateLine, BuildsTheRequestAndTheErrorFileNameFromTheValuesUnchanged)
+TEST(CertificateLine, RefusesFieldsThatCannotStandOnCurlsCommandLine)
+{
+    for (char c : std::string(" \t\"\\/:*?<>|")) {
+        const std::string bad = std::string("a") + c + "b";
+        SCOPED_TRACE(testing::PrintToString(bad));
+        EXPECT_EQ(parse("site.pfx@@" + bad + "@@pw@@pfx"), malformed);
+        EXPECT_EQ(parse("site.pfx@@id1@@pw@@" + bad), malformed);
+        // The password goes only into the URL, percent-encoded.
+        EXPECT_EQ(parse("site.pfx@@id1@@" + bad + "@@pfx"), (Parsed{true, "site.pfx", "id1", bad, "pfx"}));
+    }
+    EXPECT_EQ(parse("my \"site\".pfx@@id1@@pw@@pfx"), malformed);
+    EXPECT_EQ(parse("C:\\certs\\my site.pfx@@id1@@pw@@pfx"),
+              (Parsed{true, "C:\\certs\\my site.pfx", "id1", "pw", "pfx"}));
+    // Blanks around a field are trimmed before the test.
+    EXPECT_EQ(parse("site.pfx@@ id1 @@pw@@ pfx "), (Parsed{true, "site.pfx", "id1", "pw", "pfx"}));
+}
+
+TEST(CertificateLine, PercentEncodesEveryByteButUnreservedOnesAndPercent)
+{
+    struct Case {
+        std::string value, encoded;
+    } cases[] = {
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"already%20encoded%2B", "already%20encoded%2B"},
+        {"100%", "100%"},
+        {"a&b#c+d=e f", "a%26b%23c%2Bd%3De%20f"},
+        {"\"'\\/:;?@[]{}<>|!$()*,^`", "%22%27%5C%2F%3A%3B%3F%40%5B%5D%7B%7D%3C%3E%7C%21%24%28%29%2A%2C%5E%60"},
+        {"\t\r\n\x01\x7f", "%09%0D%0A%01%7F"},
+        {"\xe9\xff\x80", "%E9%FF%80"},
+        {std::string("a\0b", 3), "a%00b"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.value));
+        EXPECT_EQ(percentEncode(c.value), c.encoded);
+    }
+}
+
+TEST(CertificateLine, BuildsTheRequestFromEncodedValuesAndTheErrorFileNameFromThemUnchanged)
 {
     struct Case {
         CertificateLine fields;
@@ -83,9 +121,9 @@ TEST(CertificateLine, BuildsTheRequestAndTheErrorFileNameFromTheValuesUnchanged)
          "curlerrors_id1_.txt"},
         {{"x", "", "", ""}, "", "vornhub.qel?qelv=downloadcertauto&certsid=&downpass=&clientid=&filetype=",
          "curlerrors__.txt"},
-        {{"x", "i&d", "p w\"", "a@@b"},
+        {{"x", "i&d", "p w\"#", "a@@b"},
          "c=1&d",
-         "vornhub.qel?qelv=downloadcertauto&certsid=i&d&downpass=p w\"&clientid=c=1&d&filetype=a@@b",
+         "vornhub.qel?qelv=downloadcertauto&certsid=i%26d&downpass=p%20w%22%23&clientid=c%3D1%26d&filetype=a%40%40b",
          "curlerrors_i&d_a@@b.txt"},
     };
     for (const Case& c : cases) {
