@@ -5,6 +5,9 @@
 // True for an existing file; false for a directory or a path that cannot be seen.
 bool fileExists(std::string path);
 
+// True for an existing file of no bytes.
+bool isEmptyFile(const std::string& path);
+
 // Removes leading and trailing blanks (code 32 only: tabs stay) in place.
 std::string& trimSpaces(std::string& text);
 

@@ -15,9 +15,11 @@ protected:
     Download() : dir("download", {"schedule_child.exe", "curl.exe"}), state(certserviceState()) {}
 
     // One pass over the given cert lines; its output, masked.
-    std::string pass(const std::string& certLines, const std::string& reload = "reload.cmd")
+    std::string pass(const std::string& certLines, const std::string& reload = "reload.cmd",
+                     const std::string& clientid = "host-7")
     {
-        writeFile(dir.file("certs.conf"), "intv=3600\r\n" + certLines + "clientid=host-7\r\nreload=" + reload + "\r\n");
+        writeFile(dir.file("certs.conf"),
+                  "intv=3600\r\n" + certLines + "clientid=" + clientid + "\r\nreload=" + reload + "\r\n");
         DWORD start = GetTickCount();
         std::string out = dir.passes("100000");
         seconds = (GetTickCount() - start) / 1000.0;
@@ -30,6 +32,11 @@ protected:
     }
 
     std::string served(const std::string& name) const { return readFile(state + name); }
+
+    std::string requests() const
+    {
+        return exists(state + "requests.log") ? readFile(state + "requests.log") : std::string();
+    }
 
     ProgramDir dir;
     std::string state;
@@ -133,4 +140,62 @@ TEST_F(Download, ACurlThatNeverEndsIsEndedAfterItsTimeLimitAndThrownAway)
     EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
     EXPECT_FALSE(exists(dir.file("site.pfx.part")));
     EXPECT_GE(seconds, HALWATCH_CURL_MAX_TIME);
+}
+
+TEST_F(Download, TheServiceGetsTheValuesExactlyAsCertsConfHoldsThem)
+{
+    // The second line holds the same values, already percent-encoded: they go out as they are.
+    std::string out = pass("cert=odd1.pfx@@odd&03@@p&w=1+2 #x@@pfx\r\n"
+                           "cert=odd2.pfx@@odd%2603@@p%26w%3D1%2B2%20%23x@@pfx\r\n",
+                           "", "web 01#a");
+    EXPECT_EQ(out, downloadArrived("") + downloadArrived(""));
+    EXPECT_EQ(readFile(dir.file("odd1.pfx")), served("site01.pfx"));
+    EXPECT_EQ(readFile(dir.file("odd2.pfx")), served("site01.pfx"));
+    EXPECT_TRUE(requested("certsid=odd%2603&downpass=p%26w%3D1%2B2%20%23x&clientid=web%2001%23a&filetype=pfx"));
+}
+
+TEST_F(Download, LinesThatWouldChangeCurlsCommandLineAreFormatErrorsAndStartNothing)
+{
+    const std::string lines[] = {
+        "my \"site\".pfx@@site01@@pass01@@pfx",
+        "site.pfx@@site01 --config evil@@pass01@@pfx",
+        "site.pfx@@site01@@pass01@@pfx\t-K\tevil",
+        "site.pfx@@..\\site01@@pass01@@pfx",
+        "site.pfx@@site01@@pass01@@p|fx",
+    };
+    std::string certs, expected;
+    for (const std::string& line : lines) {
+        certs += "cert=" + line + "\r\n";
+        expected += logged("\r\nRun Schedule Failed! Format Error! " + line);
+    }
+    const std::string before = requests();
+    EXPECT_EQ(pass(certs), expected);
+    EXPECT_EQ(requests(), before);
+    EXPECT_FALSE(exists(dir.file("site.pfx")));
+    EXPECT_EQ(dir.reloads(0), "");
+}
+
+TEST_F(Download, AnAnswerWithNoBodyLeavesTheOldCertificate)
+{
+    writeFile(dir.file("site.pfx"), "old certificate");
+    EXPECT_EQ(pass("cert=site.pfx@@empty01@@pass01@@pfx\r\n"),
+              cleanDownload() + logged("\r\n\tEmpty certificate file! " + dir.file("site.pfx")) +
+                  logged("\r\n\tHasERROR No Restart: reload.cmd"));
+    EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
+    EXPECT_FALSE(exists(dir.file("site.pfx.part")));
+    EXPECT_EQ(dir.reloads(0), "");
+}
+
+TEST_F(Download, ARenewedCertificateKeepsTheAttributesOfTheFileItReplaces)
+{
+    writeFile(dir.file("site.pfx"), "old certificate");
+    const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    ASSERT_TRUE(SetFileAttributesA(dir.file("site.pfx").c_str(), marks));
+    const DWORD attributes = GetFileAttributesA(dir.file("site.pfx").c_str());
+    ASSERT_EQ(attributes & marks, marks);
+    EXPECT_EQ(pass("cert=site.pfx@@site01@@pass01@@pfx\r\n"), downloadArrived("reload.cmd"));
+    EXPECT_EQ(readFile(dir.file("site.pfx")), served("site01.pfx"));
+    EXPECT_EQ(GetFileAttributesA(dir.file("site.pfx").c_str()), attributes);
+    EXPECT_FALSE(exists(dir.file("site.pfx.part")));
+    EXPECT_EQ(dir.reloads(1), dir.reloaded());
 }
