@@ -2,7 +2,7 @@
 
 #include <string>
 
-// curl writes here, beside the output file; only a download judged good is moved over it,
+// curl writes here, beside the output file; only a download judged good replaces it,
 // so a transfer that fails halfway leaves the certificate that was there untouched.
 std::string temporaryFileName(const std::string& outputFile);
 
