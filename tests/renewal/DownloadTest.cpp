@@ -33,11 +33,6 @@ protected:
 
     std::string served(const std::string& name) const { return readFile(state + name); }
 
-    std::string requests() const
-    {
-        return exists(state + "requests.log") ? readFile(state + "requests.log") : std::string();
-    }
-
     ProgramDir dir;
     std::string state;
     double seconds = 0;
@@ -168,9 +163,9 @@ TEST_F(Download, LinesThatWouldChangeCurlsCommandLineAreFormatErrorsAndStartNoth
         certs += "cert=" + line + "\r\n";
         expected += logged("\r\nRun Schedule Failed! Format Error! " + line);
     }
-    const std::string before = requests();
+    const std::string before = requestLog();
     EXPECT_EQ(pass(certs), expected);
-    EXPECT_EQ(requests(), before);
+    EXPECT_EQ(requestLog(), before);
     EXPECT_FALSE(exists(dir.file("site.pfx")));
     EXPECT_EQ(dir.reloads(0), "");
 }

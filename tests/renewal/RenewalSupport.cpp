@@ -79,10 +79,16 @@ std::string certserviceState()
     return path;
 }
 
+std::string requestLog()
+{
+    const std::string path = certserviceState() + "requests.log";
+    return exists(path) ? readFile(path) : std::string();
+}
+
 bool requested(const std::string& query)
 {
     const std::string line = "/vornhub.qel?qelv=downloadcertauto&" + query + "\n";
-    const std::string log = "\n" + readFile(certserviceState() + "requests.log");
+    const std::string log = "\n" + requestLog();
     return log.find("\n" + line) != std::string::npos;
 }
 

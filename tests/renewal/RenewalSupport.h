@@ -34,6 +34,9 @@ bool waitUntil(const std::function<bool()>& done, unsigned long timeoutMs);
 // The local certificate service's state directory, as a Windows path with a trailing backslash.
 std::string certserviceState();
 
+// Every request target the local certificate service has logged so far; empty before the first.
+std::string requestLog();
+
 // Whether the local certificate service was asked for its path with this query.
 bool requested(const std::string& query);
 
