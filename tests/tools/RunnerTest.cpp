@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -49,6 +52,7 @@ TEST(RunCommand, JoinsTheStreamsOfAChildThatEnds)
         {"NUL first in standard output", "out:\\0cd err:ef", "ef"},
         {"NUL in standard error", "out:ab err:e\\0f", "ab\ne"},
         {"several writes in order", "out:1 err:a out:2 err:b out:3", "123\nab"},
+        {"writes of nothing between them", "out:a out: out:b err: err:c err:", "ab\nc"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(c.arguments), c.expected) << c.name;
@@ -61,6 +65,25 @@ TEST(RunCommand, DrainsBothStreamsAtOnceAndKeepsTheFirst100KBOfEach)
     ULONGLONG took = GetTickCount64() - start;
     EXPECT_EQ(result, pattern('a', 102400) + "\n" + pattern('A', 102400));
     EXPECT_LT(took, 20000u) << "the child was held by a full pipe";
+}
+
+TEST(RunCommand, ReturnsAsSoonAsTheChildHasWrittenItsLastByteAndEnded)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> delays;
+    for (int i = 0; i < 7; ++i) {
+        std::string result = run("out:at stamp");
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        ASSERT_EQ(result.rfind("at", 0), 0u) << result;
+        long long written = std::stoll(result.substr(2));
+        delays.push_back(1000.0 * double(now.QuadPart - written) / double(frequency.QuadPart));
+    }
+    std::sort(delays.begin(), delays.end());
+    std::cout << "from the last byte written to the return: median " << delays[delays.size() / 2] << " ms\n";
+    // A process's exit takes its own time; the bound leaves room for a loaded machine, not a poll.
+    EXPECT_LT(delays[delays.size() / 2], 200.0);
 }
 
 TEST(RunCommand, ReadsUntilAGrandchildHoldingThePipesHasEnded)
@@ -91,6 +114,30 @@ protected:
     void TearDown() override { SetThreadLocale(saved_); }
     LCID saved_ = GetThreadLocale();
 };
+
+TEST_F(ThreadLocale, ToThreadAnsiConvertsWhatTheThreadsCodePageHolds)
+{
+    struct Case {
+        LANGID language;
+        std::wstring text;
+        std::string expected;
+    } cases[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"", ""},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"0A1B2C3D4E5F60718293A4B5C6D7E8F901234567",
+         "0A1B2C3D4E5F60718293A4B5C6D7E8F901234567"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"caf\u00e9 \u4e00", "caf\xE9 ?"},
+        {MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA), L"\u0410\u0431", "\xC0\xE1"},
+        // No ANSI code page of its own: the thread's code page is UTF-8 here, three bytes a character.
+        {MAKELANGID(LANG_HINDI, SUBLANG_HINDI_INDIA), L"\u0939\u093f\u0928\u094d\u0926\u0940 x",
+         "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\xA8\xE0\xA5\x8D\xE0\xA4\xA6\xE0\xA5\x80 x"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetThreadLocale(MAKELCID(c.language, SORT_DEFAULT)));
+        CStringA narrow = toThreadAnsi(CStringW(c.text.c_str()));
+        EXPECT_EQ(std::string(narrow.GetString(), static_cast<size_t>(narrow.GetLength())), c.expected)
+            << narrow.GetLength();
+    }
+}
 
 TEST_F(ThreadLocale, AnsiToWideUsesTheThreadsCodePage)
 {

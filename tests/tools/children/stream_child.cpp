@@ -2,6 +2,7 @@
 //   out:TEXT / err:TEXT  TEXT to standard output / error (escapes \n \r \0 \\ \xHH)
 //   flood:N              N bytes of a pattern to standard output, then N to standard error
 //   sleep:MS             waits MS milliseconds
+//   stamp                the performance counter's value, in decimal, to standard output
 //   spawn ARGS...        starts itself with ARGS, sharing its handles, and goes on without waiting
 #include "common/UniqueHandle.h"
 
@@ -69,6 +70,12 @@ int wmain(int argc, wchar_t* argv[])
 {
     for (int i = 1; i < argc; ++i) {
         std::wstring arg = argv[i];
+        if (arg == L"stamp") {
+            LARGE_INTEGER now;
+            QueryPerformanceCounter(&now);
+            put(STD_OUTPUT_HANDLE, std::to_string(now.QuadPart));
+            continue;
+        }
         if (arg == L"spawn") {
             std::wstring rest;
             for (int j = i + 1; j < argc; ++j)
