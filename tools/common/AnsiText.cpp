@@ -15,3 +15,17 @@ CStringW ansiToWide(const CStringA& text)
         return CStringW();
     return CStringW(wide.data());
 }
+
+CStringA toThreadAnsi(const CStringW& text)
+{
+    // Sized by the conversion itself: a character may take more than two bytes (a thread locale
+    // with no ANSI code page of its own converts to UTF-8).
+    int size = WideCharToMultiByte(CP_THREAD_ACP, 0, text.GetString(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return CStringA();
+    std::vector<char> narrow(static_cast<size_t>(size));
+    int converted = WideCharToMultiByte(CP_THREAD_ACP, 0, text.GetString(), -1, narrow.data(), size, nullptr, nullptr);
+    if (converted <= 0)
+        return CStringA();
+    return CStringA(narrow.data(), converted - 1);
+}

@@ -1,26 +1,11 @@
 #include "tools/halbind/Binding.h"
 
+#include "tools/common/AnsiText.h"
 #include "tools/common/CertificateImport.h"
 #include "tools/common/CommandRunner.h"
 #include "tools/common/Console.h"
 #include "tools/common/Fingerprint.h"
 #include "tools/common/LeadingStar.h"
-
-#include <windows.h>
-
-#include <vector>
-
-namespace {
-
-CStringA toThreadAnsi(const CStringW& text)
-{
-    int size = (text.GetLength() + 1) * 2;
-    std::vector<char> narrow(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_THREAD_ACP, 0, text.GetString(), -1, narrow.data(), size, nullptr, nullptr);
-    return CStringA(narrow.data());
-}
-
-} // namespace
 
 bool bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& pass)
 {
