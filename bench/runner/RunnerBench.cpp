@@ -56,23 +56,23 @@ int main()
     const std::wstring command = childCommand();
     LARGE_INTEGER start, middle, end;
 
-    QueryPerformanceCounter(&start);
+    // Taken in turns, so that a change in the machine's load weighs on both alike.
+    double runner = 0, bare = 0;
     for (int i = 0; i < rounds; ++i) {
+        QueryPerformanceCounter(&start);
         if (runCommand(command.c_str()).GetLength() != 2 * 102400 + 1) {
             std::fprintf(stderr, "runCommand did not capture the child's output\n");
             return 1;
         }
-    }
-    QueryPerformanceCounter(&middle);
-    for (int i = 0; i < rounds; ++i) {
+        QueryPerformanceCounter(&middle);
         if (!runToNul(command)) {
             std::fprintf(stderr, "the child did not run to its end\n");
             return 1;
         }
+        QueryPerformanceCounter(&end);
+        runner += seconds(start, middle) / rounds;
+        bare += seconds(middle, end) / rounds;
     }
-    QueryPerformanceCounter(&end);
-
-    double runner = seconds(start, middle) / rounds, bare = seconds(middle, end) / rounds;
     std::printf("child writing 1 MB to each stream, mean of %d runs\n", rounds);
     std::printf("runCommand:            %.1f ms\n", runner * 1000);
     std::printf("CreateProcess to NUL:  %.1f ms\n", bare * 1000);
