@@ -107,9 +107,12 @@ std::vector<std::string> eventLogCalls(const std::string& trace)
 
 std::vector<std::string> eventEntry(const std::string& source, const std::string& text)
 {
+    // Wine traces a pointer in as many hex digits as the calling process's pointers take, and
+    // Halwatch is built for the same architecture as this test.
+    const std::string null(2 * sizeof(void*), '0');
     return {
         "RegisterEventSourceA ((null),\"" + source + "\")",
-        "ReportEventA 0x0004,0x0000,0x00000000,0000000000000000,0x0001,0x00000000,0000000000000000",
+        "ReportEventA 0x0004,0x0000,0x00000000," + null + ",0x0001,0x00000000," + null,
         "ReportEventW " + traced(text),
         "DeregisterEventSource",
     };

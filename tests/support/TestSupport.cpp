@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "common/EnvironmentBlock.h"
+#include "support/EnvironmentBlock.h"
 #include "common/UniqueHandle.h"
 
 #include <stdexcept>

@@ -5,7 +5,7 @@
 #include "ScratchDir.h"
 #include "Text.h"
 #include "WinePaths.h"
-#include "common/EnvironmentBlock.h"
+#include "tests/support/EnvironmentBlock.h"
 #include "common/UniqueHandle.h"
 
 #include <cstdlib>
