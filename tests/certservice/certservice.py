@@ -54,7 +54,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # Split by hand and decode %XX alone: a "+" stays a "+", as Halwatch sends a blank as %20.
         query = {key: unquote(value)
                  for key, value in (part.partition("=")[::2] for part in url.query.split("&") if part)}
-        if url.path != "/vornhub.qel" or query.get("qelv") != "downloadcertauto":
+        # Under any base path: a site's service address may have one.
+        if not url.path.endswith("/vornhub.qel") or query.get("qelv") != "downloadcertauto":
             self.send_error(404)
             return
         account = load_accounts(self.server.state).get(query.get("certsid", ""))

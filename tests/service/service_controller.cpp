@@ -7,6 +7,8 @@
 //   remove NAME         stop and delete it if there, then wait until it is gone
 //   wait-absent NAME    wait until the registration is gone
 // Exit code 0 when the wanted state was reached, 1 otherwise, 2 for a bad command line.
+// HALWATCH_PATIENCE_S sets how long a wait lasts (default 30 s): under emulation a service
+// process takes about a minute to start.
 #include "common/UniqueHandle.h"
 
 #include <fcntl.h>
@@ -20,7 +22,14 @@
 namespace {
 
 constexpr DWORD pollMs = 10;
-constexpr DWORD patienceMs = 30000;
+
+DWORD patienceMs()
+{
+    char seconds[16];
+    DWORD n = GetEnvironmentVariableA("HALWATCH_PATIENCE_S", seconds, sizeof seconds);
+    unsigned long value = n > 0 && n < sizeof seconds ? std::strtoul(seconds, nullptr, 10) : 0;
+    return value > 0 && value < 86400 ? value * 1000 : 30000;
+}
 
 const char* stateName(DWORD state)
 {
@@ -46,7 +55,8 @@ int fail(const char* what)
 // pass too quickly to be seen for sure, so only the state reached is printed.
 int waitFor(SC_HANDLE service, DWORD wanted)
 {
-    for (DWORD waited = 0; waited < patienceMs; waited += pollMs) {
+    const DWORD patience = patienceMs();
+    for (DWORD waited = 0; waited < patience; waited += pollMs) {
         SERVICE_STATUS status;
         if (!QueryServiceStatus(service, &status))
             return fail("QueryServiceStatus");
@@ -144,7 +154,8 @@ int config(SC_HANDLE service)
 
 bool waitAbsent(SC_HANDLE manager, const char* name)
 {
-    for (DWORD waited = 0; waited < patienceMs; waited += pollMs) {
+    const DWORD patience = patienceMs();
+    for (DWORD waited = 0; waited < patience; waited += pollMs) {
         ServiceHandle service(OpenServiceA(manager, name, SERVICE_QUERY_STATUS));
         if (!service && GetLastError() == ERROR_SERVICE_DOES_NOT_EXIST)
             return true;
