@@ -21,8 +21,9 @@ CStringA joinStreams(const CStringA& out, const CStringA& err)
 }
 
 // Reads both streams as the child writes them, so that a full pipe on one never holds the child
-// while the other is read; returns when both have ended. One thread and no polling: under qemu's
-// i386 emulation 32-bit Wine crashes in a process that runs two threads beside its main one.
+// while the other is read; returns when both have ended. Nothing is polled, and no thread is
+// added: under qemu's i386 emulation 32-bit Wine crashes in a process that runs two threads
+// beside its main one.
 // Unbounded by design, as a stream's end is up to the child and whatever inherited its pipes.
 void readUntilBothEnd(OutputPipe& out, OutputPipe& err)
 {
