@@ -8,15 +8,13 @@ namespace {
 
 // Each pipe's buffer is asked for at the size of a capture buffer, so one read can take it all.
 constexpr DWORD pipeSize = OutputPipe::bytesKept;
-constexpr DWORD droppedSize = pipeSize;
 
 // Unique within this process; the process id makes it unique on the machine.
 std::wstring uniquePipeName()
 {
     static LONG serial = 0;
-    wchar_t name[64];
-    wsprintfW(name, L"\\\\.\\pipe\\halwatch-runner-%lu-%ld", GetCurrentProcessId(), InterlockedIncrement(&serial));
-    return name;
+    return L"\\\\.\\pipe\\halwatch-runner-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(InterlockedIncrement(&serial));
 }
 
 } // namespace
@@ -33,7 +31,7 @@ OutputPipe::~OutputPipe()
 bool OutputPipe::create()
 {
     kept_.reset(new (std::nothrow) char[bytesKept]());
-    dropped_.reset(new (std::nothrow) char[droppedSize]);
+    dropped_.reset(new (std::nothrow) char[pipeSize]);
     if (!kept_ || !dropped_)
         return false;
     event_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -80,7 +78,7 @@ bool OutputPipe::startRead()
     // Straight into the free room of the capture buffer; after that into a block that is dropped.
     bool keeping = used_ < bytesKept;
     char* target = keeping ? kept_.get() + used_ : dropped_.get();
-    DWORD room = keeping ? bytesKept - used_ : droppedSize;
+    DWORD room = keeping ? bytesKept - used_ : pipeSize;
     HANDLE event = event_.get();
     overlapped_ = OVERLAPPED{};
     overlapped_.hEvent = event;
