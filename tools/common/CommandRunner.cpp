@@ -42,8 +42,10 @@ void readUntilBothEnd(OutputPipe& out, OutputPipe& err)
 
 } // namespace
 
-CStringA runCommand(const wchar_t* commandLine)
+CStringA runCommand(const wchar_t* commandLine, ChildExit* exit)
 {
+    if (exit)
+        *exit = ChildExit{};
     // No crash dialog may stop an unattended run; the children inherit the mode.
     SetErrorMode(SEM_NOGPFAULTERRORBOX);
 
@@ -71,8 +73,9 @@ CStringA runCommand(const wchar_t* commandLine)
 
     readUntilBothEnd(out, err);
 
-    // The outcome is not looked at: a child still running after this is left to run.
+    // A child still running after this is left to run, and counts as failed.
     DWORD waited = GetTickCount() - started;
-    WaitForSingleObject(process.get(), waited < exitWaitMs ? exitWaitMs - waited : 0);
+    if (WaitForSingleObject(process.get(), waited < exitWaitMs ? exitWaitMs - waited : 0) == WAIT_OBJECT_0 && exit)
+        exit->ended = GetExitCodeProcess(process.get(), &exit->code) != 0;
     return joinStreams(out.text(), err.text());
 }

@@ -4,6 +4,7 @@
 //   sleep:MS             waits MS milliseconds
 //   stamp                the performance counter's value, in decimal, to standard output
 //   spawn ARGS...        starts itself with ARGS, sharing its handles, and goes on without waiting
+//   exit:N               ends at once with exit code N
 #include "common/UniqueHandle.h"
 
 #include <cstdlib>
@@ -94,6 +95,8 @@ int wmain(int argc, wchar_t* argv[])
             put(STD_ERROR_HANDLE, pattern('A', size));
         } else if (arg.rfind(L"sleep:", 0) == 0)
             Sleep(std::wcstoul(value.c_str(), nullptr, 10));
+        else if (arg.rfind(L"exit:", 0) == 0)
+            return static_cast<int>(std::wcstoul(value.c_str(), nullptr, 10));
     }
     return 0;
 }
