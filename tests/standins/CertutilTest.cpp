@@ -81,4 +81,23 @@ TEST_F(CertutilImport, SecondImportFindsItAlreadyInStore)
     EXPECT_EQ(store(), pfx_->thumbprint + "\tlocalhost\n");
 }
 
+// As Windows Server 2016 and earlier: an AES-encrypted PFX is refused as if its password were
+// wrong; one encrypted with 3DES, which those releases read, goes in.
+TEST_F(CertutilImport, AsAnOlderServerRefusesOnlyAesEncryptedFiles)
+{
+    TestPfx tripleDes = makePfx(*files_, "3des", "localhost", "right pass&",
+                                "-certpbe PBE-SHA1-3DES -keypbe PBE-SHA1-3DES -macalg sha1");
+    writeFile(state_.file("certutil-refuses-aes"), "");
+
+    RunResult refused = certutil("-p \"right pass&\" -f -importPFX @");
+    EXPECT_EQ(refused.out, certutilWrongPassword);
+    EXPECT_EQ(refused.exitCode, 1u);
+    EXPECT_EQ(store(), "");
+
+    RunResult taken = certutil("-p \"right pass&\" -f -importPFX 3des.pfx");
+    EXPECT_EQ(taken.out, certutilAdded);
+    EXPECT_EQ(taken.exitCode, 0u);
+    EXPECT_EQ(store(), tripleDes.thumbprint + "\tlocalhost\n");
+}
+
 } // namespace

@@ -18,7 +18,7 @@ RunResult runStandin(const std::string& tool, const std::string& arguments, cons
 }
 
 TestPfx makePfx(const TempDir& dir, const std::string& name, const std::string& commonName,
-                const std::string& password)
+                const std::string& password, const std::string& exportOptions)
 {
     std::string key = dir.file(name + ".key"), cert = dir.file(name + ".pem");
     TestPfx pfx{dir.file(name + ".pfx"), ""};
@@ -28,7 +28,7 @@ TestPfx makePfx(const TempDir& dir, const std::string& name, const std::string& 
                                 dir.path(), dir.path());
     EXPECT_EQ(made.exitCode, 0u) << made.err;
     RunResult packed = runStandin("openssl",
-                                  "pkcs12 -export -in \"" + cert + "\" -inkey \"" + key + "\" -out \"" + pfx.path +
+                                  "pkcs12 -export " + exportOptions + " -in \"" + cert + "\" -inkey \"" + key + "\" -out \"" + pfx.path +
                                       "\" -passout \"pass:" + password + "\"",
                                   dir.path(), dir.path());
     EXPECT_EQ(packed.exitCode, 0u) << packed.err;

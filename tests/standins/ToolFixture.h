@@ -20,5 +20,6 @@ struct TestPfx {
     std::string thumbprint; // SHA-1, upper-case hex, as openssl prints it for the certificate
 };
 
+// exportOptions go to "openssl pkcs12 -export": by default openssl encrypts the contents with AES.
 TestPfx makePfx(const testsupport::TempDir& dir, const std::string& name, const std::string& commonName,
-                const std::string& password);
+                const std::string& password, const std::string& exportOptions = "");

@@ -1,4 +1,5 @@
 #include "ToolDir.h"
+#include "UndeletableFile.h"
 
 #include "standins/StandinText.h"
 #include "standins/ToolFixture.h"
@@ -130,6 +131,44 @@ TEST_F(Halbind, AWrongPasswordLeavesTheBindingAsItWas)
         EXPECT_EQ(dir.bindings(), bindings);
         EXPECT_EQ(dir.bindings().find(hash()) != std::string::npos, boundBefore);
         EXPECT_FALSE(dir.holds("site.pfx.crt"));
+    }
+}
+
+// The renewal fails before the binding is touched: the endpoint keeps the certificate it had.
+TEST_F(Halbind, AnImportThatCertutilRefusesLeavesTheBindingAsItWas)
+{
+    ASSERT_EQ(halbind("0.0.0.0:8443 site.pfx s3cret").exitCode, 0u);
+    const std::string bindings = dir_.bindings();
+    TestPfx renewed = makePfx(*source_, "renewed", "localhost", "s3cret");
+    dir_.copyIn(renewed.path, "renewed.pfx");
+    dir_.refuseAesImports();
+
+    RunResult r = halbind("0.0.0.0:8443 renewed.pfx s3cret");
+    EXPECT_EQ(r.out, "CertUtil: " + certutilWrongPassword + "\nHASH:" + renewed.thumbprint +
+                         "\nERROR Import! The binding is left unchanged.\n");
+    EXPECT_EQ(r.exitCode, 1u);
+    EXPECT_EQ(dir_.bindings(), bindings);
+}
+
+// An older certificate file that stays would hand on the certificate it holds; openssl could not
+// write over it either (this machine's openssl, a Linux program run as root, can: so what the
+// file holds afterwards shows whether openssl ran).
+TEST_F(Halbind, AnOlderCertificateFileThatCannotBeRemovedStopsTheRun)
+{
+    for (auto how : {UndeletableFile::How::ReadOnly, UndeletableFile::How::HeldOpen}) {
+        SCOPED_TRACE(how == UndeletableFile::How::ReadOnly ? "read-only" : "held open");
+        ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
+        dir.copyIn(pfx_->path, "site.pfx");
+        writeFile(dir.file("site.pfx.crt"), "left by an earlier run");
+        RunResult r;
+        {
+            UndeletableFile kept(dir.file("site.pfx.crt"), how);
+            r = dir.run("Halbind.exe", "0.0.0.0:8443 site.pfx s3cret");
+        }
+        EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:\n" + unchanged);
+        EXPECT_EQ(r.exitCode, 1u);
+        EXPECT_EQ(readFile(dir.file("site.pfx.crt")), "left by an earlier run");
+        EXPECT_EQ(dir.bindings(), shownBindings());
     }
 }
 

@@ -14,6 +14,8 @@ public:
     std::string file(const std::string& name) const { return files_.file(name); }
     void copyIn(const std::string& from, const std::string& name) const { testsupport::copyFile(from, file(name)); }
     bool holds(const std::string& name) const { return testsupport::exists(files_.file(name)); }
+    // From now on certutil refuses AES-encrypted PFX files, as Windows Server 2016 and earlier do.
+    void refuseAesImports() const { testsupport::writeFile(state_.file("certutil-refuses-aes"), ""); }
     bool storeTouched() const { return testsupport::exists(state_.file("certstore.txt")); }
 
     // Runs a program of this directory, with it as the working directory.

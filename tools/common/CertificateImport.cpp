@@ -7,18 +7,35 @@
 
 #include <windows.h>
 
-CStringW importAndFingerprint(const CStringW& certfile, const CStringW& pass)
+namespace {
+
+// Gone, or never there; a file that stays would hand on an earlier run's certificate.
+bool removeOlderFile(const CStringW& path)
 {
+    if (DeleteFileW(path.GetString()))
+        return true;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+} // namespace
+
+ImportedCertificate importAndFingerprint(const CStringW& certfile, const CStringW& pass)
+{
+    ImportedCertificate result;
     CStringW importcrt;
     importcrt.Format(L"certutil -p %s -f -importPFX %s", pass.GetString(), certfile.GetString());
-    CStringA cu = runCommand(importcrt.GetString());
+    ChildExit certutil;
+    CStringA cu = runCommand(importcrt.GetString(), &certutil);
     printNarrow("CertUtil: %s\n", cu.GetString());
+    result.imported = certutil.succeeded();
 
     // A certificate file left by an earlier run would hand on that run's fingerprint when this
     // export fails.
     CStringW crtfile;
     crtfile.Format(L"%s.crt", certfile.GetString());
-    DeleteFileW(crtfile.GetString());
+    if (!removeOlderFile(crtfile))
+        return result;
 
     CStringW pfx2crt;
     pfx2crt.Format(L"openssl pkcs12 -in %s -out %s.crt -nodes -nokeys -passin pass:%s", certfile.GetString(),
@@ -28,5 +45,6 @@ CStringW importAndFingerprint(const CStringW& certfile, const CStringW& pass)
     CStringW openssl;
     openssl.Format(L"openssl x509 -fingerprint -noout -in %s.crt", certfile.GetString());
     CStringW certsid = ansiToWide(runCommand(openssl.GetString()));
-    return extractFingerprint(certsid);
+    result.fingerprint = extractFingerprint(certsid);
+    return result;
 }

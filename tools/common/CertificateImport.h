@@ -2,7 +2,13 @@
 
 #include "CStringT.h"
 
+struct ImportedCertificate {
+    bool imported = false; // certutil ended with exit code 0
+    CStringW fingerprint;
+};
+
 // Imports the PFX with certutil (printing certutil's answer), exports its certificates beside it as
-// certfile + ".crt" with openssl (after removing an older such file), and returns the fingerprint
-// that openssl reads from that file.
-CStringW importAndFingerprint(const CStringW& certfile, const CStringW& pass);
+// certfile + ".crt" with openssl (after removing an older such file), and gives the fingerprint
+// that openssl reads from that file: the empty text when an older file is there and cannot be
+// removed, as openssl could not write over it either.
+ImportedCertificate importAndFingerprint(const CStringW& certfile, const CStringW& pass);

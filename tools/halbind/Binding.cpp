@@ -12,11 +12,14 @@ bool bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& 
     // "*host:port" binds by server name.
     bool hostNameMode = takeLeadingStar(ipport);
 
-    CStringW certsid = importAndFingerprint(certfile, pass);
-    // The delete would succeed and the add be refused, leaving the endpoint with no binding.
-    if (!isSha1Thumbprint(certsid)) {
+    ImportedCertificate certificate = importAndFingerprint(certfile, pass);
+    const CStringW& certsid = certificate.fingerprint;
+    // Either way the delete would succeed and the add be refused, leaving the endpoint with no
+    // binding: netsh binds only a certificate that is in the store.
+    if (!isSha1Thumbprint(certsid) || !certificate.imported) {
         printNarrow("HASH:%s\n", toThreadAnsi(certsid).GetString());
-        printWide(L"ERROR Fingerprint! The binding is left unchanged.\n");
+        printWide(isSha1Thumbprint(certsid) ? L"ERROR Import! The binding is left unchanged.\n"
+                                            : L"ERROR Fingerprint! The binding is left unchanged.\n");
         return false;
     }
     ApplicationIdGroups appid = applicationIdGroups(certsid);

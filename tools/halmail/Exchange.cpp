@@ -9,7 +9,8 @@ void enableForExchange(CStringW services, const CStringW& certfile, const CStrin
 {
     takeLeadingStar(services);
 
-    CStringW certsid = importAndFingerprint(certfile, pass);
+    // A thumbprint that Exchange does not hold changes nothing there: the sequence goes on.
+    CStringW certsid = importAndFingerprint(certfile, pass).fingerprint;
     printWide(L"Thumbprint:%s\n", certsid.GetString());
 
     CStringW newcert;

@@ -1,6 +1,7 @@
 #include "Pfx.h"
 
 #include "common/LinuxBridge.h"
+#include "common/StateDir.h"
 #include "common/Text.h"
 #include "common/WinePaths.h"
 
@@ -27,6 +28,21 @@ bool valueAfter(const std::string& text, const std::string& key, std::string& va
     return false;
 }
 
+// Windows Server 2016 and earlier cannot open a PFX whose contents are encrypted with AES (as
+// openssl 3 writes them by default) and report the password as wrong.
+bool refusedAsOlderServer(const std::wstring& file, const std::wstring& password)
+{
+    if (!stateSetting(L"certutil-refuses-aes"))
+        return false;
+    LinuxCommand info;
+    info.program = "/usr/bin/openssl";
+    info.args = {L"pkcs12", L"-in", fromUtf8(unixPath(file)), L"-info", L"-noout", L"-passin",
+                 std::wstring(L"env:") + passwordVariable};
+    info.environment = {{passwordVariable, password}};
+    LinuxRun described = runLinux(info);
+    return described.ran && described.err.find("AES-") != std::string::npos;
+}
+
 } // namespace
 
 PfxOutcome readPfx(const std::wstring& file, const std::wstring& password, StoredCertificate& certificate,
@@ -45,6 +61,8 @@ PfxOutcome readPfx(const std::wstring& file, const std::wstring& password, Store
     if (pem.exitCode != 0)
         return pem.err.find("invalid password") != std::string::npos ? PfxOutcome::WrongPassword
                                                                       : PfxOutcome::BadFile;
+    if (refusedAsOlderServer(file, password))
+        return PfxOutcome::WrongPassword;
 
     LinuxCommand describe;
     describe.program = "/usr/bin/openssl";

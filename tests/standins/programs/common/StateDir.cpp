@@ -65,4 +65,10 @@ bool writeStateLines(const std::wstring& name, const std::vector<std::string>& l
     return replaceFileBytes(dir + name, bytes);
 }
 
+bool stateSetting(const std::wstring& name)
+{
+    std::wstring dir = stateDirectory();
+    return !dir.empty() && GetFileAttributesW((dir + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 } // namespace standins

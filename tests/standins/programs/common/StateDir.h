@@ -15,4 +15,7 @@ std::wstring stateDirectory();
 bool readStateLines(const std::wstring& name, std::vector<std::string>& lines);
 bool writeStateLines(const std::wstring& name, const std::vector<std::string>& lines);
 
+// A setting of the state directory: on while a file of that name is there.
+bool stateSetting(const std::wstring& name);
+
 } // namespace standins
