@@ -92,3 +92,17 @@ bool readPassConfig(const std::string& path, std::int64_t passTime, std::int64_t
     }
     return !file.bad();
 }
+
+bool countLongLines(const std::string& path, int& longLines)
+{
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open())
+        return false;
+    longLines = 0;
+    std::string line;
+    bool tooLong;
+    while (readLine(file, line, tooLong))
+        if (tooLong)
+            ++longLines;
+    return true;
+}

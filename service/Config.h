@@ -22,3 +22,6 @@ bool intervalPassed(std::int64_t passTime, std::int64_t lastRun, std::int32_t in
 // Reads the file into config. False when it cannot be opened or read, or when an "intv" line
 // is below the minimum or not yet due: the pass ends there, the lines after it unread.
 bool readPassConfig(const std::string& path, std::int64_t passTime, std::int64_t lastRun, PassConfig& config);
+
+// The lines of the file beyond 1023 characters, all of them. False when it cannot be opened.
+bool countLongLines(const std::string& path, int& longLines);

@@ -14,6 +14,17 @@ std::int64_t lastRunTime = 0;
 namespace {
 const char* const curlNotFound = "\r\ncurl.exe Not Found! ";
 const char* const lineTooLong = "\r\nRun Schedule Failed! Line Too Long! ";
+
+// Whether a pass of this process has read certs.conf yet. The first one that does reports the
+// file's long lines even when it does not go ahead: a long intv or only cert line stops every
+// pass, and the site would never hear why. Later passes report them only when they go ahead.
+bool configRead = false;
+
+void reportLongLines(int longLines)
+{
+    for (int i = 0; i < longLines; ++i)
+        logLine(lineTooLong);
+}
 }
 
 void runSchedule() { runScheduleAt(_time64(nullptr)); }
@@ -26,17 +37,22 @@ void runScheduleAt(std::int64_t passTime)
         return;
     try {
         PassConfig config;
-        if (!readPassConfig(configPath, passTime, lastRunTime, config))
+        if (!readPassConfig(configPath, passTime, lastRunTime, config) || config.intv < minimumInterval ||
+            config.certs.empty() || !intervalPassed(passTime, lastRunTime, config.intv)) {
+            // The reading may have stopped at an intv line: the whole file is counted.
+            int longLines = 0;
+            if (!configRead && countLongLines(configPath, longLines)) {
+                configRead = true;
+                reportLongLines(longLines);
+            }
             return;
-        if (config.intv < minimumInterval || config.certs.empty() ||
-            !intervalPassed(passTime, lastRunTime, config.intv))
-            return;
+        }
+        configRead = true;
         // Before curl is looked for: a pass without curl, or whose downloads all fail, still
         // makes the next one wait a full interval.
         lastRunTime = passTime;
-        // Reported only by a pass that goes ahead, not once a second.
-        for (int i = 0; i < config.longLines; ++i)
-            logLine(lineTooLong);
+        // Reported by every pass that goes ahead; otherwise only by the first that reads the file.
+        reportLongLines(config.longLines);
         if (!fileExists(directory + "curl.exe")) {
             logLine(curlNotFound);
             return;

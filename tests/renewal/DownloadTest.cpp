@@ -55,7 +55,8 @@ TEST_F(Download, GoodCertificatesReplaceTheirFilesAndOpenTheReloadOnceEach)
     EXPECT_EQ(readFile(dir.file("site01.pfx")), served("site01.pfx"));
     EXPECT_EQ(readFile(dir.file("site02.pfx")), served("site02.pfx"));
     EXPECT_EQ(readFile(dir.file("wrong.pfx")), "old certificate");
-    for (const char* part : {"site01.pfx.part", "wrong.pfx.part", "site02.pfx.part"})
+    for (const char* part : {"site01.pfx.part", "wrong.pfx.part", "site02.pfx.part", "site01.pfx@@old",
+                             "wrong.pfx@@old", "site02.pfx@@old"})
         EXPECT_FALSE(exists(dir.file(part))) << part;
     EXPECT_TRUE(requested("certsid=site01&downpass=pass01&clientid=host-7&filetype=pfx"));
     EXPECT_TRUE(requested("certsid=site01&downpass=nope&clientid=host-7&filetype=p12"));

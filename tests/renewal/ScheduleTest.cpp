@@ -95,3 +95,47 @@ TEST(Schedule, LongLinesAreReportedByEachPassThatGoesAheadBeforeItsCertificates)
     EXPECT_EQ(maskTimes(dir.passes("1000 1001 1059 1060")),
               pass + after("1000", 1000) + after("1001", 1000) + after("1059", 1000) + pass + after("1060", 1060));
 }
+
+// A long intv line, or a long only cert line, stops every pass: the first pass of the process
+// that reads certs.conf says so, once, whether it goes ahead or not.
+TEST(Schedule, LongLinesThatStopEveryPassAreReportedOnceByTheFirstPassThatReadsTheFile)
+{
+    const std::string tooLong = logged("\r\nRun Schedule Failed! Line Too Long! ");
+    const std::string longCert = "cert=site.pfx@@id1@@pw@@" + std::string(1100, 'p');
+    const std::string longIntv = "intv=60" + std::string(1100, ' ');
+    const std::string longReload = "reload=" + std::string(1100, 'r');
+    const std::string next = "[next: in place]\n";
+    struct Case {
+        const char* name;
+        std::string config; // empty: no certs.conf at the start
+        std::string nextConfig; // what "next" puts in its place
+        std::string passes;
+        std::string out;
+    } cases[] = {
+        {"the only cert line", "intv=60\r\n" + longCert + "\r\n", "", "1000 1001 1060 1061",
+         tooLong + after("1000", 0) + after("1001", 0) + after("1060", 0) + after("1061", 0)},
+        {"the intv line, and one more", longIntv + "\r\ncert=a@@b@@c\r\n" + longReload + "\r\n", "", "1000 1001",
+         tooLong + tooLong + after("1000", 0) + after("1001", 0)},
+        {"after an intv line that stops the reading", "intv=3\r\n" + longCert + "\r\ncert=a@@b@@c\r\n", "",
+         "1000 1001", tooLong + after("1000", 0) + after("1001", 0)},
+        {"no certs.conf at the start: the first pass that finds one", "", "intv=60\n" + longCert + "\n",
+         "1000 1001 next 1002 1003", after("1000", 0) + after("1001", 0) + next + tooLong + after("1002", 0) +
+                                         after("1003", 0)},
+        {"passes that go ahead later report them as before", "intv=60\n" + longCert + "\n",
+         "intv=60\n" + longCert + "\ncert=a@@b@@c\n", "1000 next 1001 1002 1061",
+         tooLong + after("1000", 0) + next + tooLong + notFound + after("1001", 1001) + after("1002", 1001) +
+             tooLong + notFound + after("1061", 1061)},
+        {"a long line written after the first read waits for a pass that goes ahead", "intv=60\ncert=a@@b@@c\n",
+         "intv=60\n" + longCert + "\n", "1000 next 1060 1061",
+         notFound + after("1000", 1000) + next + after("1060", 1000) + after("1061", 1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramDir dir("schedule", {"schedule_child.exe"});
+        if (!c.config.empty())
+            writeFile(dir.file("certs.conf"), c.config);
+        if (!c.nextConfig.empty())
+            writeFile(dir.file("certs.next"), c.nextConfig);
+        EXPECT_EQ(dir.passes(c.passes), c.out);
+    }
+}

@@ -174,3 +174,17 @@ TEST_F(ServiceRenewal, AStopDuringADownloadTakesEffectAfterThePass)
     EXPECT_EQ(readFile(dir.file("site01.pfx")), whole);
     EXPECT_EQ(dir.reloads(1), dir.reloaded());
 }
+
+TEST_F(ServiceRenewal, ALongOnlyCertLineIsReportedOnceAfterTheStartThoughNoPassGoesAhead)
+{
+    const std::string tooLong = logged("\r\nRun Schedule Failed! Line Too Long! ");
+    configure("cert=site.pfx@@site01@@pass01@@" + std::string(1100, 'p') + "\r\n");
+    start();
+    ASSERT_TRUE(waitUntil([&] { return log().find(tooLong) != std::string::npos; }, 30000)) << log();
+    // Passes go on once a second and add nothing.
+    Sleep(2500);
+    stop();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(log(), serviceStarted + tooLong + serviceEnded);
+    EXPECT_FALSE(exists(dir.file("site.pfx")));
+}
