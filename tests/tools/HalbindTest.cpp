@@ -1,5 +1,4 @@
 #include "ToolDir.h"
-#include "UndeletableFile.h"
 
 #include "standins/StandinText.h"
 #include "standins/ToolFixture.h"
@@ -155,19 +154,14 @@ TEST_F(Halbind, AnImportThatCertutilRefusesLeavesTheBindingAsItWas)
 // file holds afterwards shows whether openssl ran).
 TEST_F(Halbind, AnOlderCertificateFileThatCannotBeRemovedStopsTheRun)
 {
-    for (auto how : {UndeletableFile::How::ReadOnly, UndeletableFile::How::HeldOpen}) {
-        SCOPED_TRACE(how == UndeletableFile::How::ReadOnly ? "read-only" : "held open");
+    for (const auto& way : undeletableWays) {
+        SCOPED_TRACE(way.name);
         ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
         dir.copyIn(pfx_->path, "site.pfx");
-        writeFile(dir.file("site.pfx.crt"), "left by an earlier run");
-        RunResult r;
-        {
-            UndeletableFile kept(dir.file("site.pfx.crt"), how);
-            r = dir.run("Halbind.exe", "0.0.0.0:8443 site.pfx s3cret");
-        }
+        RunResult r = dir.runBesideUndeletable("site.pfx.crt", way.how, "Halbind.exe", "0.0.0.0:8443 site.pfx s3cret");
         EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:\n" + unchanged);
         EXPECT_EQ(r.exitCode, 1u);
-        EXPECT_EQ(readFile(dir.file("site.pfx.crt")), "left by an earlier run");
+        EXPECT_EQ(readFile(dir.file("site.pfx.crt")), UndeletableFile::bytes);
         EXPECT_EQ(dir.bindings(), shownBindings());
     }
 }

@@ -1,5 +1,4 @@
 #include "ToolDir.h"
-#include "UndeletableFile.h"
 
 #include "standins/StandinText.h"
 #include "standins/ToolFixture.h"
@@ -94,20 +93,15 @@ TEST_F(Halmail, AWrongPasswordAfterAGoodRunDoesNotHandOnTheOldThumbprint)
 // Exchange holds no certificate with the empty thumbprint, so the sequence goes on harmlessly.
 TEST_F(Halmail, AnOlderCertificateFileThatCannotBeRemovedGivesTheEmptyThumbprint)
 {
-    for (auto how : {UndeletableFile::How::ReadOnly, UndeletableFile::How::HeldOpen}) {
-        SCOPED_TRACE(how == UndeletableFile::How::ReadOnly ? "read-only" : "held open");
+    for (const auto& way : undeletableWays) {
+        SCOPED_TRACE(way.name);
         ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe", "psexe.bat"});
         dir.copyIn(pfx_->path, "mail.pfx");
-        writeFile(dir.file("mail.pfx.crt"), "left by an earlier run");
-        RunResult r;
-        {
-            UndeletableFile kept(dir.file("mail.pfx.crt"), how);
-            r = dir.run("Halmail.exe", "IMAP mail.pfx s3cret");
-        }
+        RunResult r = dir.runBesideUndeletable("mail.pfx.crt", way.how, "Halmail.exe", "IMAP mail.pfx s3cret");
         const std::string words = "Enable-ExchangeCertificate -Thumbprint  -Services IMAP -Force -ErrorAction Stop";
         EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:\nRet:psexe.bat: " + words + "\r\n\n");
         EXPECT_EQ(r.exitCode, 0u);
-        EXPECT_EQ(readFile(dir.file("mail.pfx.crt")), "left by an earlier run");
+        EXPECT_EQ(readFile(dir.file("mail.pfx.crt")), UndeletableFile::bytes);
     }
 }
 

@@ -16,6 +16,13 @@ RunResult ToolDir::run(const std::string& program, const std::string& arguments)
     return runWithState(files_.file(program), arguments, files_.path(), state_.path(), 120000);
 }
 
+RunResult ToolDir::runBesideUndeletable(const std::string& name, UndeletableFile::How how, const std::string& program,
+                                        const std::string& arguments) const
+{
+    UndeletableFile kept(file(name), how);
+    return run(program, arguments);
+}
+
 std::string ToolDir::bindings() const
 {
     return runStandin("netsh", "http show sslcert", files_.path(), state_.path()).out;

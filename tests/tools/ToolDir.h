@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UndeletableFile.h"
+
 #include "support/TestSupport.h"
 
 #include <initializer_list>
@@ -20,6 +22,11 @@ public:
 
     // Runs a program of this directory, with it as the working directory.
     testsupport::RunResult run(const std::string& program, const std::string& arguments) const;
+
+    // The same, while the file `name` of this directory holds UndeletableFile::bytes and cannot be
+    // deleted.
+    testsupport::RunResult runBesideUndeletable(const std::string& name, UndeletableFile::How how,
+                                                const std::string& program, const std::string& arguments) const;
 
     // What the netsh stand-in holds now, as "netsh http show sslcert" prints it.
     std::string bindings() const;

@@ -1,9 +1,12 @@
 #include "UndeletableFile.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 UndeletableFile::UndeletableFile(const std::string& path, How how) : path_(path)
 {
+    testsupport::writeFile(path, bytes);
     if (how == How::ReadOnly) {
         EXPECT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY)) << path;
         return;
