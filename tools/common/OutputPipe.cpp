@@ -1,20 +1,21 @@
 #include "tools/common/OutputPipe.h"
 
+#include "tools/common/PipeSecurity.h"
+
 #include <cstring>
 #include <new>
-#include <string>
 
 namespace {
 
 // Each pipe's buffer is asked for at the size of a capture buffer, so one read can take it all.
 constexpr DWORD pipeSize = OutputPipe::bytesKept;
 
-// Unique within this process; the process id makes it unique on the machine.
-std::wstring uniquePipeName()
+// A name that another process created first: Windows refuses the first instance of an existing name
+// with ERROR_ACCESS_DENIED; Wine refuses only a name whose instances are all in use, with
+// ERROR_PIPE_BUSY, as Windows does too.
+bool nameTaken(DWORD error)
 {
-    static LONG serial = 0;
-    return L"\\\\.\\pipe\\halwatch-runner-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(InterlockedIncrement(&serial));
+    return error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY;
 }
 
 } // namespace
@@ -30,6 +31,11 @@ OutputPipe::~OutputPipe()
 
 bool OutputPipe::create()
 {
+    return create(unguessablePipeName);
+}
+
+bool OutputPipe::create(const std::function<std::wstring()>& nextName)
+{
     kept_.reset(new (std::nothrow) char[bytesKept]());
     dropped_.reset(new (std::nothrow) char[pipeSize]);
     if (!kept_ || !dropped_)
@@ -37,18 +43,40 @@ bool OutputPipe::create()
     event_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!event_)
         return false;
-
-    const std::wstring name = uniquePipeName();
-    // One instance that must be ours, local clients only: the write end opened just below is the
-    // only one that can connect.
-    read_.reset(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                 PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
-                                 pipeSize, 0, nullptr));
-    if (!read_)
+    LocalMemory<void> security = ownerOnlySecurity();
+    if (!security)
         return false;
+
+    // The read end stays ours alone; the child inherits the write end as an ordinary handle.
+    SECURITY_ATTRIBUTES ownerOnly{sizeof(SECURITY_ATTRIBUTES), security.get(), FALSE};
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    write_.reset(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return static_cast<bool>(write_);
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        const std::wstring name = nextName();
+        if (name.empty())
+            return false;
+        // One instance that must be ours, local clients only: the write end opened just below is the
+        // only one that can connect.
+        read_.reset(CreateNamedPipeW(name.c_str(),
+                                     PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                     PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                                     0, pipeSize, 0, &ownerOnly));
+        if (!read_) {
+            if (nameTaken(GetLastError()))
+                continue;
+            return false;
+        }
+        // Identification only: whatever serves this name may learn who connects, never act as us.
+        write_.reset(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
+        if (write_)
+            return true;
+        // Busy: another client came first, so this instance is not ours to give the child.
+        const DWORD error = GetLastError();
+        read_.reset();
+        if (error != ERROR_PIPE_BUSY)
+            return false;
+    }
+    return false;
 }
 
 bool OutputPipe::advance()

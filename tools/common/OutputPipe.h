@@ -4,7 +4,9 @@
 
 #include "common/UniqueHandle.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 // One captured stream of a child: a pipe whose write end the child inherits as an ordinary handle
 // and whose read end this process reads overlapped, so that both streams are waited on at once
@@ -19,8 +21,15 @@ public:
     // A read still under way writes into this object's buffers: it is cancelled and waited for.
     ~OutputPipe();
 
-    // Creates the pipe and the buffers; false if any of them cannot be had.
+    // How many names create tries: one found taken (created first by another process) is
+    // replaced by the next.
+    static constexpr int nameAttempts = 4;
+
+    // Creates the pipe and the buffers; false if any of them cannot be had. The pipe has an
+    // unguessable name and admits this process's user alone.
     bool create();
+    // The same with names from nextName (asked at most nameAttempts times; an empty name ends it).
+    bool create(const std::function<std::wstring()>& nextName);
 
     HANDLE childEnd() const { return write_.get(); }
     // Our copy of the write end would keep the stream from ever ending.
