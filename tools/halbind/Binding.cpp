@@ -16,10 +16,11 @@ bool bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& 
     const CStringW& certsid = certificate.fingerprint;
     // Either way the delete would succeed and the add be refused, leaving the endpoint with no
     // binding: netsh binds only a certificate that is in the store.
-    if (!isSha1Thumbprint(certsid) || !certificate.imported) {
+    const bool thumbprint = isSha1Thumbprint(certsid);
+    if (!thumbprint || !certificate.imported) {
         printNarrow("HASH:%s\n", toThreadAnsi(certsid).GetString());
-        printWide(isSha1Thumbprint(certsid) ? L"ERROR Import! The binding is left unchanged.\n"
-                                            : L"ERROR Fingerprint! The binding is left unchanged.\n");
+        printWide(thumbprint ? L"ERROR Import! The binding is left unchanged.\n"
+                             : L"ERROR Fingerprint! The binding is left unchanged.\n");
         return false;
     }
     ApplicationIdGroups appid = applicationIdGroups(certsid);
