@@ -3,6 +3,7 @@
 #include "support/EnvironmentBlock.h"
 #include "common/UniqueHandle.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -69,7 +70,6 @@ RunResult run(const std::wstring& commandLine, const std::wstring& workingDir, u
     si.hStdOutput = outWrite.get();
     si.hStdError = errWrite.get();
     PROCESS_INFORMATION pi{};
-    std::wstring line = commandLine;
     std::wstring env;
     if (!extraEnv.empty()) {
         std::vector<std::pair<std::wstring, std::wstring>> overrides;
@@ -79,10 +79,21 @@ RunResult run(const std::wstring& commandLine, const std::wstring& workingDir, u
         }
         env = environmentBlock(overrides);
     }
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, env.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
-                        env.empty() ? nullptr : &env[0], workingDir.empty() ? nullptr : workingDir.c_str(), &si,
-                        &pi))
-        throw std::runtime_error("CreateProcess failed for a test child");
+    // Wine has once failed to start a test child in CI while the suite kept the machine busy;
+    // every child is a program of the build, so only a failure that repeats is the test's.
+    const int attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        std::wstring line = commandLine;
+        if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, env.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                           env.empty() ? nullptr : &env[0], workingDir.empty() ? nullptr : workingDir.c_str(), &si,
+                           &pi))
+            break;
+        const std::string failure = "CreateProcess failed for a test child, error " + std::to_string(GetLastError());
+        if (attempt == attempts)
+            throw std::runtime_error(failure);
+        std::fprintf(stderr, "%s; trying again\n", failure.c_str());
+        Sleep(500);
+    }
     KernelHandle process(pi.hProcess), thread(pi.hThread);
     // Our copies of the write ends would keep the reads from ever ending.
     outWrite.reset();
