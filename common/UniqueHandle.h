@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winsvc.h>
 
+#include <memory>
 #include <utility>
 
 // One owner per Windows handle; the traits say which value means "none" and how to close.
@@ -79,3 +80,10 @@ struct EventSourceTraits {
     static void close(Handle h) { DeregisterEventSource(h); }
 };
 using EventSourceHandle = UniqueHandle<EventSourceTraits>;
+
+// What the security functions allocate with LocalAlloc and leave to the caller.
+struct LocalFreeDeleter {
+    void operator()(void* memory) const { LocalFree(memory); }
+};
+template <typename T>
+using LocalMemory = std::unique_ptr<T, LocalFreeDeleter>;

@@ -3,11 +3,12 @@
 #include "Judgement.h"
 #include "RenewalSupport.h"
 
+#include "common/UniqueHandle.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <memory>
 #include <set>
 
 using namespace testsupport;
@@ -41,27 +42,6 @@ std::set<std::string> strays(const ProgramDir& dir)
     return names;
 }
 
-// A handle of another program that does not share the file's deletion or renaming.
-class HeldOpen {
-public:
-    explicit HeldOpen(const std::string& path)
-        : handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             0, nullptr))
-    {
-    }
-    ~HeldOpen()
-    {
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-    }
-    HeldOpen(const HeldOpen&) = delete;
-    HeldOpen& operator=(const HeldOpen&) = delete;
-    bool held() const { return handle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle;
-};
-
 struct Case {
     const char* name;
     const char* replaceFile; // judgement_child.exe's arguments
@@ -93,10 +73,12 @@ void judge(const Case& c)
     }
     std::string out;
     {
-        std::unique_ptr<HeldOpen> held;
+        // As another program might: without sharing the file's deletion or renaming.
+        FileHandle held;
         if (c.testHolds != nullptr) {
-            held.reset(new HeldOpen(dir.file(c.testHolds)));
-            ASSERT_TRUE(held->held());
+            held.reset(CreateFileA(dir.file(c.testHolds).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
         }
         RunResult r = run(widen("\"" + dir.file("judgement_child.exe") + "\" " + c.replaceFile), L"", 60000);
         ASSERT_FALSE(r.timedOut);

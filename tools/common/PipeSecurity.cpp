@@ -1,7 +1,5 @@
 #include "tools/common/PipeSecurity.h"
 
-#include "common/UniqueHandle.h"
-
 #include <ntsecapi.h>
 #include <sddl.h>
 

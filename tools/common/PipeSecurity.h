@@ -1,16 +1,8 @@
 #pragma once
 
-#include <windows.h>
+#include "common/UniqueHandle.h"
 
-#include <memory>
 #include <string>
-
-// What the security functions allocate with LocalAlloc and leave to the caller.
-struct LocalFreeDeleter {
-    void operator()(void* memory) const { LocalFree(memory); }
-};
-template <typename T>
-using LocalMemory = std::unique_ptr<T, LocalFreeDeleter>;
 
 // A pipe name that no other process can foretell, so none can take it first: the process id and
 // a serial keep it unique, 128 bits from the system's random source keep it secret until the pipe

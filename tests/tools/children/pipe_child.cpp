@@ -3,22 +3,15 @@
 //   out|err FILETYPE NAME SDDL
 // NAME as the handle's file name information gives it, SDDL its owner and DACL; "what?ERROR" for
 // either when it cannot be had.
-#include <windows.h>
+#include "common/UniqueHandle.h"
 
 #include <aclapi.h>
 #include <sddl.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct LocalFreeDeleter {
-    void operator()(void* memory) const { LocalFree(memory); }
-};
-template <typename T>
-using LocalPtr = std::unique_ptr<T, LocalFreeDeleter>;
 
 std::string narrow(const wchar_t* text, size_t length)
 {
@@ -46,14 +39,14 @@ std::string securityOf(HANDLE handle)
     PSECURITY_DESCRIPTOR raw = nullptr;
     const SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
     DWORD status = GetSecurityInfo(handle, SE_KERNEL_OBJECT, parts, nullptr, nullptr, nullptr, nullptr, &raw);
-    LocalPtr<void> descriptor(raw);
+    LocalMemory<void> descriptor(raw);
     if (status != ERROR_SUCCESS)
         return "sd?" + std::to_string(status);
     wchar_t* rawText = nullptr;
     if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor.get(), SDDL_REVISION_1, parts, &rawText,
                                                               nullptr))
         return failed("sddl");
-    LocalPtr<wchar_t> text(rawText);
+    LocalMemory<wchar_t> text(rawText);
     return narrow(text.get());
 }
 
