@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -57,11 +59,18 @@ bool intervalPassed(std::int64_t passTime, std::int64_t lastRun, std::int32_t in
     return passTime - lastRun >= static_cast<std::int64_t>(intv);
 }
 
-bool readPassConfig(const std::string& path, std::int64_t passTime, std::int64_t lastRun, PassConfig& config)
+bool readConfigFile(const std::string& path, std::string& bytes)
 {
     std::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file.is_open())
         return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+bool parsePassConfig(const std::string& bytes, std::int64_t passTime, std::int64_t lastRun, PassConfig& config)
+{
+    std::istringstream file(bytes);
     std::string line;
     bool tooLong;
     while (readLine(file, line, tooLong)) {
@@ -90,19 +99,17 @@ bool readPassConfig(const std::string& path, std::int64_t passTime, std::int64_t
             config.reload = value;
         }
     }
-    return !file.bad();
+    return true;
 }
 
-bool countLongLines(const std::string& path, int& longLines)
+int countLongLines(const std::string& bytes)
 {
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open())
-        return false;
-    longLines = 0;
+    std::istringstream file(bytes);
+    int longLines = 0;
     std::string line;
     bool tooLong;
     while (readLine(file, line, tooLong))
         if (tooLong)
             ++longLines;
-    return true;
+    return longLines;
 }

@@ -19,9 +19,12 @@ constexpr std::int32_t minimumInterval = 5;
 // A clock set back behind lastRun makes the difference negative: not due.
 bool intervalPassed(std::int64_t passTime, std::int64_t lastRun, std::int32_t intv);
 
-// Reads the file into config. False when it cannot be opened or read, or when an "intv" line
-// is below the minimum or not yet due: the pass ends there, the lines after it unread.
-bool readPassConfig(const std::string& path, std::int64_t passTime, std::int64_t lastRun, PassConfig& config);
+// The whole file, in one read of it. False when it cannot be opened or read.
+bool readConfigFile(const std::string& path, std::string& bytes);
 
-// The lines of the file beyond 1023 characters, all of them. False when it cannot be opened.
-bool countLongLines(const std::string& path, int& longLines);
+// Reads the file's bytes into config. False when an "intv" line is below the minimum or not yet
+// due: the pass ends there, the lines after it unread.
+bool parsePassConfig(const std::string& bytes, std::int64_t passTime, std::int64_t lastRun, PassConfig& config);
+
+// The lines beyond 1023 characters, all of them.
+int countLongLines(const std::string& bytes);

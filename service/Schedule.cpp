@@ -15,10 +15,11 @@ namespace {
 const char* const curlNotFound = "\r\ncurl.exe Not Found! ";
 const char* const lineTooLong = "\r\nRun Schedule Failed! Line Too Long! ";
 
-// Whether a pass of this process has read certs.conf yet. The first one that does reports the
-// file's long lines even when it does not go ahead: a long intv or only cert line stops every
-// pass, and the site would never hear why. Later passes report them only when they go ahead.
-bool configRead = false;
+// certs.conf as this process last reported its long lines. A check that finds other bytes there
+// reports them even when no pass goes ahead: a long intv or only cert line, most often written
+// while the service runs, stops every pass, and the site would never hear why. Bytes already
+// reported wait for a pass that goes ahead.
+std::string reportedConfig;
 
 void reportLongLines(int longLines)
 {
@@ -36,22 +37,23 @@ void runScheduleAt(std::int64_t passTime)
     if (!fileExists(configPath))
         return;
     try {
+        std::string bytes;
+        if (!readConfigFile(configPath, bytes))
+            return;
         PassConfig config;
-        if (!readPassConfig(configPath, passTime, lastRunTime, config) || config.intv < minimumInterval ||
+        if (!parsePassConfig(bytes, passTime, lastRunTime, config) || config.intv < minimumInterval ||
             config.certs.empty() || !intervalPassed(passTime, lastRunTime, config.intv)) {
-            // The reading may have stopped at an intv line: the whole file is counted.
-            int longLines = 0;
-            if (!configRead && countLongLines(configPath, longLines)) {
-                configRead = true;
-                reportLongLines(longLines);
+            if (bytes != reportedConfig) {
+                // The reading may have stopped at an intv line: the whole file is counted.
+                reportLongLines(countLongLines(bytes));
+                reportedConfig.swap(bytes);
             }
             return;
         }
-        configRead = true;
+        reportedConfig.swap(bytes);
         // Before curl is looked for: a pass without curl, or whose downloads all fail, still
         // makes the next one wait a full interval.
         lastRunTime = passTime;
-        // Reported by every pass that goes ahead; otherwise only by the first that reads the file.
         reportLongLines(config.longLines);
         if (!fileExists(directory + "curl.exe")) {
             logLine(curlNotFound);

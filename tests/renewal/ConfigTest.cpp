@@ -33,13 +33,18 @@ void PrintTo(const Read& r, std::ostream* os)
         << ", " << r.longLines << " long lines";
 }
 
-// Read at pass time 1000000 with the given last run.
+// Read from a file at pass time 1000000 with the given last run.
 Read readBytes(const std::string& bytes, std::int64_t lastRun = 0)
 {
     TempDir dir("config");
     writeFile(dir.file("certs.conf"), bytes);
+    std::string read;
+    if (!readConfigFile(dir.file("certs.conf"), read) || read != bytes) {
+        ADD_FAILURE() << "certs.conf was not read as written";
+        return {};
+    }
     PassConfig config;
-    bool goesOn = readPassConfig(dir.file("certs.conf"), 1000000, lastRun, config);
+    bool goesOn = parsePassConfig(read, 1000000, lastRun, config);
     return {goesOn, config.intv, config.certs, config.clientid, config.reload, config.longLines};
 }
 
@@ -137,11 +142,28 @@ TEST(Config, StopsAtTheFirstIntervalNotYetPassed)
     EXPECT_EQ(readBytes("intv=60\nintv=120\ncert=a", 1000000 - 59), (Read{false, 60, {}, "default", ""}));
 }
 
+// Counted over the whole file, also beyond an intv line that stops the reading.
+TEST(Config, CountsEveryLongLine)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int longLines;
+    } cases[] = {
+        {"empty", "", 0},
+        {"after an intv line that stops the reading", "intv=3\n" + longValue + "\ncert=a\n" + longValue, 2},
+        {"1023 characters and CR LF", longValue.substr(0, 1023) + "\r\n", 0},
+        {"1024 characters, last line", longValue.substr(0, 1024), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(countLongLines(c.bytes), c.longLines) << c.name;
+}
+
 TEST(Config, AMissingFileStopsThePass)
 {
     TempDir dir("config");
-    PassConfig config;
-    EXPECT_FALSE(readPassConfig(dir.file("certs.conf"), 1000000, 0, config));
+    std::string bytes;
+    EXPECT_FALSE(readConfigFile(dir.file("certs.conf"), bytes));
 }
 
 TEST(IntervalPassed, ComparesSignedDifferences)

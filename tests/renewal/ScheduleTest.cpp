@@ -96,9 +96,9 @@ TEST(Schedule, LongLinesAreReportedByEachPassThatGoesAheadBeforeItsCertificates)
               pass + after("1000", 1000) + after("1001", 1000) + after("1059", 1000) + pass + after("1060", 1060));
 }
 
-// A long intv line, or a long only cert line, stops every pass: the first pass of the process
-// that reads certs.conf says so, once, whether it goes ahead or not.
-TEST(Schedule, LongLinesThatStopEveryPassAreReportedOnceByTheFirstPassThatReadsTheFile)
+// A long intv line, or a long only cert line, stops every pass: the first check that reads
+// certs.conf with those bytes says so, once, whether it goes ahead or not.
+TEST(Schedule, LongLinesThatStopEveryPassAreReportedOnceByTheFirstCheckThatReadsThem)
 {
     const std::string tooLong = logged("\r\nRun Schedule Failed! Line Too Long! ");
     const std::string longCert = "cert=site.pfx@@id1@@pw@@" + std::string(1100, 'p');
@@ -125,9 +125,16 @@ TEST(Schedule, LongLinesThatStopEveryPassAreReportedOnceByTheFirstPassThatReadsT
          "intv=60\n" + longCert + "\ncert=a@@b@@c\n", "1000 next 1001 1002 1061",
          tooLong + after("1000", 0) + next + tooLong + notFound + after("1001", 1001) + after("1002", 1001) +
              tooLong + notFound + after("1061", 1061)},
-        {"a long line written after the first read waits for a pass that goes ahead", "intv=60\ncert=a@@b@@c\n",
+        {"an edit that stops every pass: the next check says so, once", "intv=60\ncert=a@@b@@c\n",
          "intv=60\n" + longCert + "\n", "1000 next 1060 1061",
-         notFound + after("1000", 1000) + next + after("1060", 1000) + after("1061", 1000)},
+         notFound + after("1000", 1000) + next + tooLong + after("1060", 1000) + after("1061", 1000)},
+        {"an edit while not due: every long line of the new file, once", "intv=60\ncert=a@@b@@c\n" + longReload,
+         "intv=60\ncert=a@@b@@c\n" + longReload + "\n" + longCert + "\n", "1000 1001 next 1002 1003",
+         tooLong + notFound + after("1000", 1000) + after("1001", 1000) + next + tooLong + tooLong +
+             after("1002", 1000) + after("1003", 1000)},
+        {"the same bytes written again are not reported again", "intv=60\r\n" + longCert + "\r\n",
+         "intv=60\r\n" + longCert + "\r\n", "1000 next 1001 1002",
+         tooLong + after("1000", 0) + next + after("1001", 0) + after("1002", 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
