@@ -2,6 +2,8 @@
 
 #include "FileUtil.h"
 
+#include <algorithm>
+
 namespace {
 
 const std::string separator = "@@";
@@ -23,32 +25,51 @@ bool unreservedOrPercent(unsigned char c)
            c == '_' || c == '~' || c == '%';
 }
 
+// Where the first three fields lie: each from its start up to its end, where its separator
+// (or, for downpass without a third separator, the line's end) begins.
+struct Fields {
+    std::string::size_type outputEnd, certsidStart, certsidEnd, downpassStart, downpassEnd;
+};
+
+// False without a second separator.
+bool findFields(const std::string& line, Fields& at)
+{
+    at.outputEnd = line.find(separator);
+    if (at.outputEnd == std::string::npos)
+        return false;
+    at.certsidStart = at.outputEnd + separator.size();
+    at.certsidEnd = line.find(separator, at.certsidStart);
+    if (at.certsidEnd == std::string::npos)
+        return false;
+    at.downpassStart = at.certsidEnd + separator.size();
+    at.downpassEnd = std::min(line.find(separator, at.downpassStart), line.size());
+    return true;
+}
+
 } // namespace
 
 bool parseCertificateLine(const std::string& line, CertificateLine& fields)
 {
-    std::string::size_type first = line.find(separator);
-    if (first == std::string::npos)
+    Fields at;
+    if (!findFields(line, at))
         return false;
-    std::string::size_type second = line.find(separator, first + separator.size());
-    if (second == std::string::npos)
-        return false;
-    std::string::size_type third = line.find(separator, second + separator.size());
-
-    fields.outputFile = line.substr(0, first);
-    fields.certsid = line.substr(first + separator.size(), second - first - separator.size());
-    if (third == std::string::npos) {
-        fields.downpass = line.substr(second + separator.size());
-        fields.filetype.clear();
-    } else {
-        fields.downpass = line.substr(second + separator.size(), third - second - separator.size());
-        fields.filetype = line.substr(third + separator.size());
-    }
+    fields.outputFile = line.substr(0, at.outputEnd);
+    fields.certsid = line.substr(at.certsidStart, at.certsidEnd - at.certsidStart);
+    fields.downpass = line.substr(at.downpassStart, at.downpassEnd - at.downpassStart);
+    fields.filetype = at.downpassEnd < line.size() ? line.substr(at.downpassEnd + separator.size()) : std::string();
     trimSpaces(fields.outputFile);
     trimSpaces(fields.certsid);
     trimSpaces(fields.downpass);
     trimSpaces(fields.filetype);
     return fitsQuotes(fields.outputFile) && fitsErrorFileName(fields.certsid) && fitsErrorFileName(fields.filetype);
+}
+
+std::string withoutPassword(const std::string& line)
+{
+    Fields at;
+    if (!findFields(line, at))
+        return line;
+    return line.substr(0, at.downpassStart) + "***" + line.substr(at.downpassEnd);
 }
 
 std::string percentEncode(const std::string& value)

@@ -80,7 +80,7 @@ bool downloadCertificate(const std::string& line, const std::string& clientid, c
 {
     CertificateLine fields;
     if (!parseCertificateLine(line, fields)) {
-        logLine(formatError + line);
+        logLine(formatError + withoutPassword(line));
         return false;
     }
     const std::string url = requestUrl(fields, clientid);

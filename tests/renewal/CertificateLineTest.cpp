@@ -84,6 +84,26 @@ TEST(CertificateLine, RefusesFieldsThatCannotStandOnCurlsCommandLine)
     EXPECT_EQ(parse("site.pfx@@ id1 @@pw@@ pfx "), (Parsed{true, "site.pfx", "id1", "pw", "pfx"}));
 }
 
+TEST(CertificateLine, ALoggedLineShowsEverythingButItsPassword)
+{
+    struct Case {
+        std::string line, logged;
+    } cases[] = {
+        {"\"D:\\My Certs\\site.pfx\"@@1001@@s3cret@@pfx", "\"D:\\My Certs\\site.pfx\"@@1001@@***@@pfx"},
+        {" site.pfx @@ id 1 @@ s3cret @@ p fx ", " site.pfx @@ id 1 @@***@@ p fx "},
+        {"site.pfx@@id1@@s3cret", "site.pfx@@id1@@***"},
+        {"site.pfx@@id1@@", "site.pfx@@id1@@***"},
+        {"site.pfx@@id1@@s3cret@@p|fx@@more@@", "site.pfx@@id1@@***@@p|fx@@more@@"},
+        {"a@@@b@@@s3cret@@@x", "a@@@b@@***@@@x"},
+        // No password field: the line is all there is to find it by.
+        {"site.pfx@@id1", "site.pfx@@id1"},
+        {"no separators", "no separators"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withoutPassword(c.line), c.logged) << c.line;
+}
+
 TEST(CertificateLine, PercentEncodesEveryByteButUnreservedOnesAndPercent)
 {
     struct Case {

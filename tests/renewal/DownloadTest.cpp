@@ -150,22 +150,28 @@ TEST_F(Download, TheServiceGetsTheValuesExactlyAsCertsConfHoldsThem)
     EXPECT_TRUE(requested("certsid=odd%2603&downpass=p%26w%3D1%2B2%20%23x&clientid=web%2001%23a&filetype=pfx"));
 }
 
+// Logged without their passwords: logs travel further than certs.conf.
 TEST_F(Download, LinesThatWouldChangeCurlsCommandLineAreFormatErrorsAndStartNothing)
 {
-    const std::string lines[] = {
-        "my \"site\".pfx@@site01@@pass01@@pfx",
-        "site.pfx@@site01 --config evil@@pass01@@pfx",
-        "site.pfx@@site01@@pass01@@pfx\t-K\tevil",
-        "site.pfx@@..\\site01@@pass01@@pfx",
-        "site.pfx@@site01@@pass01@@p|fx",
+    const struct {
+        std::string line, logged;
+    } lines[] = {
+        {"my \"site\".pfx@@site01@@s3cret01@@pfx", "my \"site\".pfx@@site01@@***@@pfx"},
+        {"\"D:\\My Certs\\site.pfx\"@@1001@@s3cret02@@pfx", "\"D:\\My Certs\\site.pfx\"@@1001@@***@@pfx"},
+        {"site.pfx@@site01 --config evil@@ s3cret03 @@pfx", "site.pfx@@site01 --config evil@@***@@pfx"},
+        {"site.pfx@@site01@@s3cret04@@pfx\t-K\tevil", "site.pfx@@site01@@***@@pfx\t-K\tevil"},
+        {"site.pfx@@..\\site01@@s3cret05", "site.pfx@@..\\site01@@***"},
+        {"site.pfx@@site01@@s3cret06@@p|fx@@x", "site.pfx@@site01@@***@@p|fx@@x"},
     };
     std::string certs, expected;
-    for (const std::string& line : lines) {
-        certs += "cert=" + line + "\r\n";
-        expected += logged("\r\nRun Schedule Failed! Format Error! " + line);
+    for (const auto& l : lines) {
+        certs += "cert=" + l.line + "\r\n";
+        expected += logged("\r\nRun Schedule Failed! Format Error! " + l.logged);
     }
     const std::string before = requestLog();
-    EXPECT_EQ(pass(certs), expected);
+    const std::string out = pass(certs);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(out.find("s3cret"), std::string::npos);
     EXPECT_EQ(requestLog(), before);
     EXPECT_FALSE(exists(dir.file("site.pfx")));
     EXPECT_EQ(dir.reloads(0), "");
