@@ -2,6 +2,7 @@
 
 #include "CertificateLine.h"
 #include "FileUtil.h"
+#include "Placement.h"
 #include "common/UniqueHandle.h"
 #include "vornio/LogLine.h"
 
@@ -89,6 +90,9 @@ bool downloadCertificate(const std::string& line, const std::string& clientid, c
     download.outputPath = resolveInDirectory(directory, fields.outputFile);
     download.temporaryPath = resolveInDirectory(directory, temporaryFile);
     removeOldErrorFile(directory + download.errorFile);
+    // Left missing by an earlier pass that could put neither certificate in place: the old one is
+    // back before this download, whatever becomes of it.
+    restoreOldCertificate(download.outputPath);
 
     KernelHandle curl = startCurl(curlParameters(download.errorFile, temporaryFile, url), directory);
     logLine(startLine + timeText());

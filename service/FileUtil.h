@@ -5,8 +5,8 @@
 // True for an existing file; false for a directory or a path that cannot be seen.
 bool fileExists(std::string path);
 
-// True for an existing file of no bytes.
-bool isEmptyFile(const std::string& path);
+// True for an existing file of at least one byte.
+bool holdsBytes(const std::string& path);
 
 // Removes leading and trailing blanks (code 32 only: tabs stay) in place.
 std::string& trimSpaces(std::string& text);

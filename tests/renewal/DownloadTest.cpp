@@ -14,14 +14,14 @@ class Download : public testing::Test {
 protected:
     Download() : dir("download", {"schedule_child.exe", "curl.exe"}), state(certserviceState()) {}
 
-    // One pass over the given cert lines; its output, masked.
+    // One pass over the given cert lines, after schedule_child's own arguments; its output, masked.
     std::string pass(const std::string& certLines, const std::string& reload = "reload.cmd",
-                     const std::string& clientid = "host-7")
+                     const std::string& clientid = "host-7", const std::string& childArguments = "")
     {
         writeFile(dir.file("certs.conf"),
                   "intv=3600\r\n" + certLines + "clientid=" + clientid + "\r\nreload=" + reload + "\r\n");
         DWORD start = GetTickCount();
-        std::string out = dir.passes("100000");
+        std::string out = dir.passes(childArguments.empty() ? "100000" : childArguments + " 100000");
         seconds = (GetTickCount() - start) / 1000.0;
         const std::string passed = "[100000: lastRunTime 100000]\n";
         if (out.size() < passed.size() || out.compare(out.size() - passed.size(), passed.size(), passed) != 0) {
@@ -123,6 +123,34 @@ TEST_F(Download, ADownloadThatCannotBePutInPlaceIsThrownAway)
                   logged("\r\n\tHasERROR No Restart: reload.cmd"));
     EXPECT_FALSE(exists(dir.file("site.pfx.part")));
     EXPECT_EQ(dir.reloads(0), "");
+}
+
+// Neither certificate could be put in place: the next pass puts the old one back before it
+// downloads, and its failure leaves the new one where the log named it, until a later
+// certificate is in place.
+TEST_F(Download, ACertificateKeptByOnePassOutlivesTheNextOnesFailure)
+{
+    writeFile(dir.file("site.pfx"), "old certificate");
+    const std::string good = "cert=site.pfx@@site01@@pass01@@pfx\r\n";
+    EXPECT_EQ(pass(good, "reload.cmd", "host-7", "replace=ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:replaced"),
+              cleanDownload() + logged("\r\n\tCan not replace the certificate file! " + dir.file("site.pfx")) +
+                  logged("\r\n\tNew certificate kept in " + dir.file("site.pfx@@new")) +
+                  logged("\r\n\tHasERROR No Restart: reload.cmd"));
+    EXPECT_FALSE(exists(dir.file("site.pfx")));
+    EXPECT_EQ(readFile(dir.file("site.pfx@@old")), "old certificate");
+    EXPECT_EQ(readFile(dir.file("site.pfx@@new")), served("site01.pfx"));
+
+    EXPECT_EQ(pass("cert=site.pfx@@site01@@nope@@pfx\r\n"), downloadFailed(forbidden, "reload.cmd"));
+    EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
+    EXPECT_FALSE(exists(dir.file("site.pfx@@old")));
+    EXPECT_EQ(readFile(dir.file("site.pfx@@new")), served("site01.pfx"));
+    EXPECT_FALSE(exists(dir.file("site.pfx.part")));
+
+    EXPECT_EQ(pass(good), downloadArrived("reload.cmd"));
+    EXPECT_EQ(readFile(dir.file("site.pfx")), served("site01.pfx"));
+    for (const char* gone : {"site.pfx@@old", "site.pfx@@new", "site.pfx.part"})
+        EXPECT_FALSE(exists(dir.file(gone))) << gone;
+    EXPECT_EQ(dir.reloads(1), dir.reloaded());
 }
 
 TEST_F(Download, ACurlThatNeverEndsIsEndedAfterItsTimeLimitAndThrownAway)

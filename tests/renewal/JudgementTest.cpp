@@ -1,6 +1,6 @@
 // Putting a clean download in place when ReplaceFile refuses: judgement_child.exe judges one
 // download of site.pfx with ReplaceFile's answer put in by the test build.
-#include "Judgement.h"
+#include "Placement.h"
 #include "RenewalSupport.h"
 
 #include "common/UniqueHandle.h"
@@ -28,7 +28,7 @@ std::set<std::string> strays(const ProgramDir& dir)
 {
     static const std::set<std::string> known = {".", "..", "judgement_child.exe", "reload.cmd", "Halwatchwinlog.log",
                                                 "curlerrors_site_pfx.txt", "site.pfx", "site.pfx.part",
-                                                "site.pfx@@old"};
+                                                "site.pfx@@old", "site.pfx@@new"};
     std::set<std::string> names;
     WIN32_FIND_DATAA entry;
     HANDLE find = FindFirstFileA(dir.file("*").c_str(), &entry);
@@ -49,12 +49,14 @@ struct Case {
     const char* leftover;    // site.pfx@@old before, nullptr: none
     DWORD leftoverAttributes;
     const char* testHolds; // a file this test holds open meanwhile, nullptr: none
-    // After: each file's bytes, "-" for none; the log as it is written, once with and once
-    // without the new record (the path of the file that holds the new certificate).
+    // After: each file's bytes, "-" for none; what the log says of it.
     const char* outputAfter;
     const char* partAfter;
     const char* backupAfter;
-    enum { renewed, refused, kept } log;
+    enum { renewed, refused, keptAside, keptAsPart, empty } log;
+    const char* keptAfter = "-";       // site.pfx@@new after
+    const char* keptBefore = nullptr;  // site.pfx@@new before, nullptr: none
+    const char* part = newBytes;       // site.pfx.part before, nullptr: nothing arrived
 };
 
 void judge(const Case& c)
@@ -62,9 +64,12 @@ void judge(const Case& c)
     SCOPED_TRACE(c.name);
     ProgramDir dir("judgement", {"judgement_child.exe"});
     writeFile(dir.file("curlerrors_site_pfx.txt"), "");
-    writeFile(dir.file("site.pfx.part"), newBytes);
+    if (c.part != nullptr)
+        writeFile(dir.file("site.pfx.part"), c.part);
     if (c.output != nullptr)
         writeFile(dir.file("site.pfx"), c.output);
+    if (c.keptBefore != nullptr)
+        writeFile(dir.file("site.pfx@@new"), c.keptBefore);
     if (c.leftover != nullptr) {
         writeFile(dir.file("site.pfx@@old"), c.leftover);
         if (c.leftoverAttributes != 0) {
@@ -87,6 +92,7 @@ void judge(const Case& c)
     const std::string checked = logged("") + logged("\r\n");
     const std::string notReplaced = checked + logged("\r\n\tCan not replace the certificate file! " + dir.file("site.pfx"));
     const std::string hasError = logged("\r\n\tHasERROR No Restart: ");
+    const std::string keptIn = "\r\n\tNew certificate kept in ";
     std::string expected;
     switch (c.log) {
     case Case::renewed:
@@ -95,8 +101,14 @@ void judge(const Case& c)
     case Case::refused:
         expected = notReplaced + hasError;
         break;
-    case Case::kept:
-        expected = notReplaced + logged("\r\n\tNew certificate kept in " + dir.file("site.pfx.part")) + hasError;
+    case Case::keptAside:
+        expected = notReplaced + logged(keptIn + dir.file("site.pfx@@new")) + hasError;
+        break;
+    case Case::keptAsPart:
+        expected = notReplaced + logged(keptIn + dir.file("site.pfx.part")) + hasError;
+        break;
+    case Case::empty:
+        expected = checked + logged("\r\n\tEmpty certificate file! " + dir.file("site.pfx")) + hasError;
         break;
     }
     EXPECT_EQ(out, expected);
@@ -104,14 +116,16 @@ void judge(const Case& c)
     EXPECT_EQ(content(dir.file("site.pfx")), c.outputAfter);
     EXPECT_EQ(content(dir.file("site.pfx.part")), c.partAfter);
     EXPECT_EQ(content(dir.file("site.pfx@@old")), c.backupAfter);
+    EXPECT_EQ(content(dir.file("site.pfx@@new")), c.keptAfter);
     EXPECT_EQ(strays(dir), std::set<std::string>());
 }
 
 } // namespace
 
-TEST(Judgement, TheBackupNameIsBesideTheOutputFileAndNoCertificateLineCanNameIt)
+TEST(Judgement, TheBackupAndKeptNamesAreBesideTheOutputFileAndNoCertificateLineCanNameThem)
 {
     EXPECT_EQ(backupFileName("C:\\Halwatch\\site.pfx"), "C:\\Halwatch\\site.pfx@@old");
+    EXPECT_EQ(keptFileName("C:\\Halwatch\\site.pfx"), "C:\\Halwatch\\site.pfx@@new");
 }
 
 // The old certificate stays, or comes back, byte for byte; where it cannot, the new one stays.
@@ -128,15 +142,47 @@ TEST(Judgement, AReplaceFileThatFailsLeavesTheOldCertificateOrKeepsTheNewOne)
         {"ERROR_UNABLE_TO_MOVE_REPLACEMENT_2", "ERROR_UNABLE_TO_MOVE_REPLACEMENT_2", oldBytes, nullptr, 0, nullptr,
          oldBytes, "-", "-", Case::refused},
         {"ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, the old file held open: it cannot go back",
-         "ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 replaced", oldBytes, nullptr, 0, nullptr, "-", newBytes, oldBytes,
-         Case::kept},
+         "ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 replaced", oldBytes, nullptr, 0, nullptr, "-", "-", oldBytes,
+         Case::keptAside, newBytes},
+        {"the same, with a certificate kept by an earlier pass: the newer one takes its place",
+         "ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 replaced", oldBytes, nullptr, 0, nullptr, "-", "-", oldBytes,
+         Case::keptAside, newBytes, olderBytes},
         {"ERROR_UNABLE_TO_REMOVE_REPLACED", "ERROR_UNABLE_TO_REMOVE_REPLACED", oldBytes, nullptr, 0, nullptr, oldBytes,
          "-", "-", Case::refused},
         {"ERROR_ACCESS_DENIED", "ERROR_ACCESS_DENIED", oldBytes, nullptr, 0, nullptr, oldBytes, "-", "-",
          Case::refused},
         {"no old file: moved in", "ReplaceFile", nullptr, nullptr, 0, nullptr, newBytes, "-", "-", Case::renewed},
         {"no old file, the .part held open: it cannot be moved in", "ReplaceFile", nullptr, nullptr, 0,
-         "site.pfx.part", "-", newBytes, "-", Case::kept},
+         "site.pfx.part", "-", newBytes, "-", Case::keptAsPart},
+    };
+    for (const Case& c : cases)
+        judge(c);
+}
+
+// A certificate kept when neither could be put in place waits until a later one is.
+TEST(Judgement, AKeptCertificateGoesOnceALaterOneIsInPlace)
+{
+    const Case cases[] = {
+        {"replaced", "ReplaceFile", oldBytes, nullptr, 0, nullptr, newBytes, "-", "-", Case::renewed, "-",
+         olderBytes},
+        {"moved in", "ReplaceFile", nullptr, nullptr, 0, nullptr, newBytes, "-", "-", Case::renewed, "-", olderBytes},
+        {"refused: it stays", "ERROR_ACCESS_DENIED", oldBytes, nullptr, 0, nullptr, oldBytes, "-", "-",
+         Case::refused, olderBytes, olderBytes},
+    };
+    for (const Case& c : cases)
+        judge(c);
+}
+
+// A clean error file and no .part: curl stored nothing, and there is nothing to put in place.
+TEST(Judgement, NothingArrivedIsAnEmptyDownload)
+{
+    const Case cases[] = {
+        {"beside the old certificate", "ReplaceFile", oldBytes, nullptr, 0, nullptr, oldBytes, "-", "-", Case::empty,
+         "-", nullptr, nullptr},
+        {"no old certificate", "ReplaceFile", nullptr, nullptr, 0, nullptr, "-", "-", "-", Case::empty, "-", nullptr,
+         nullptr},
+        {"an empty .part", "ReplaceFile", oldBytes, nullptr, 0, nullptr, oldBytes, "-", "-", Case::empty, "-",
+         nullptr, ""},
     };
     for (const Case& c : cases)
         judge(c);
