@@ -103,7 +103,58 @@ TEST_F(Halbind, ARenewedRunReplacesTheBindingAndLeavesTheCertificateFile)
     EXPECT_EQ(crt.find("PRIVATE KEY"), std::string::npos);
 }
 
+// openssl takes the argument's own quotes away: the older file it would read is "x y\site.pfx.crt",
+// not the argument's text with ".crt".
+TEST_F(Halbind, AQuotedPfxPathThatHoldsABlankIsRenewedAndBound)
+{
+    struct Case {
+        const char* name;
+        bool absolute;
+        bool olderFile;
+    };
+    const Case cases[] = {
+        {"relative, an older certificate file", false, true},
+        {"absolute, an older certificate file", true, true},
+        {"relative, no older certificate file", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
+        dir.makeDirectory("x y");
+        dir.copyIn(pfx_->path, "x y\\site.pfx");
+        if (c.olderFile)
+            writeFile(dir.file("x y\\site.pfx.crt"), "left by an earlier run");
+        const std::string pfx = c.absolute ? dir.file("x y\\site.pfx") : "x y\\site.pfx";
+        RunResult r = dir.run("Halbind.exe", "0.0.0.0:8443 " + withOwnQuotes(pfx) + " s3cret");
+        EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:" + hash() + "\n" + netshNoBinding + "\n" + netshAdded);
+        EXPECT_EQ(r.exitCode, 0u);
+        EXPECT_EQ(dir.bindings(), shownBindings(shownBinding(false, "0.0.0.0:8443", hash(), appid_, "(null)")));
+
+        std::string crt = readFile(dir.file("x y\\site.pfx.crt"));
+        EXPECT_NE(crt.find("-----BEGIN CERTIFICATE-----"), std::string::npos) << crt;
+        EXPECT_EQ(crt.find("PRIVATE KEY"), std::string::npos);
+    }
+}
+
 const std::string unchanged = "ERROR Fingerprint! The binding is left unchanged.\n";
+
+// Without its own quotes the path splits at the blank: the children read other names, and the file
+// of its first word is not ours to delete.
+TEST_F(Halbind, AnUnquotedPfxPathThatHoldsABlankRemovesNoFileOfItsFirstWord)
+{
+    dir_.makeDirectory("x y");
+    dir_.copyIn(pfx_->path, "x y\\site.pfx");
+    writeFile(dir_.file("x"), "not ours");
+    RunResult r = halbind("0.0.0.0:8443 \"x y\\site.pfx\" s3cret");
+    const std::string head = "CertUtil: " + certutilBadArguments + "\nHASH:";
+    const std::string tail = "\n" + unchanged;
+    EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
+    ASSERT_GE(r.out.size(), head.size() + tail.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+    EXPECT_EQ(r.exitCode, 1u);
+    EXPECT_EQ(readFile(dir_.file("x")), "not ours");
+    EXPECT_EQ(dir_.bindings(), shownBindings());
+}
 
 // A wrong password, with or without a binding and a certificate file from an earlier good run:
 // the fingerprint is what is left of openssl's error text, and the binding stays as it was.
@@ -154,15 +205,26 @@ TEST_F(Halbind, AnImportThatCertutilRefusesLeavesTheBindingAsItWas)
 // file holds afterwards shows whether openssl ran).
 TEST_F(Halbind, AnOlderCertificateFileThatCannotBeRemovedStopsTheRun)
 {
-    for (const auto& way : undeletableWays) {
-        SCOPED_TRACE(way.name);
-        ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
-        dir.copyIn(pfx_->path, "site.pfx");
-        RunResult r = dir.runBesideUndeletable("site.pfx.crt", way.how, "Halbind.exe", "0.0.0.0:8443 site.pfx s3cret");
-        EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:\n" + unchanged);
-        EXPECT_EQ(r.exitCode, 1u);
-        EXPECT_EQ(readFile(dir.file("site.pfx.crt")), UndeletableFile::bytes);
-        EXPECT_EQ(dir.bindings(), shownBindings());
+    struct Place {
+        const char* directory;
+        std::string argument;
+    };
+    const Place places[] = {{"", "site.pfx"}, {"x y\\", withOwnQuotes("x y\\site.pfx")}};
+    for (const auto& place : places) {
+        for (const auto& way : undeletableWays) {
+            SCOPED_TRACE(std::string(way.name) + ", " + place.argument);
+            ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
+            const std::string pfx = std::string(place.directory) + "site.pfx";
+            if (*place.directory)
+                dir.makeDirectory(place.directory);
+            dir.copyIn(pfx_->path, pfx);
+            RunResult r = dir.runBesideUndeletable(pfx + ".crt", way.how, "Halbind.exe",
+                                                   "0.0.0.0:8443 " + place.argument + " s3cret");
+            EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:\n" + unchanged);
+            EXPECT_EQ(r.exitCode, 1u);
+            EXPECT_EQ(readFile(dir.file(pfx + ".crt")), UndeletableFile::bytes);
+            EXPECT_EQ(dir.bindings(), shownBindings());
+        }
     }
 }
 

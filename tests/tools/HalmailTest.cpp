@@ -65,6 +65,27 @@ TEST_F(Halmail, EnablesTheCertificateThroughPsexe)
     }
 }
 
+// openssl takes the argument's own quotes away: the older file it would read is "x y\mail.pfx.crt",
+// not the argument's text with ".crt".
+TEST_F(Halmail, AQuotedPfxPathThatHoldsABlankGivesItsThumbprint)
+{
+    for (bool olderFile : {true, false}) {
+        SCOPED_TRACE(olderFile ? "an older certificate file" : "no older certificate file");
+        ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe", "psexe.bat"});
+        dir.makeDirectory("x y");
+        dir.copyIn(pfx_->path, "x y\\mail.pfx");
+        if (olderFile)
+            writeFile(dir.file("x y\\mail.pfx.crt"), "left by an earlier run");
+        RunResult r = dir.run("Halmail.exe", "IMAP " + withOwnQuotes("x y\\mail.pfx") + " s3cret");
+        const std::string words =
+            "Enable-ExchangeCertificate -Thumbprint " + pfx_->thumbprint + " -Services IMAP -Force -ErrorAction Stop";
+        EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:" + pfx_->thumbprint + "\nRet:psexe.bat: " +
+                             words + "\r\n\n");
+        EXPECT_EQ(r.exitCode, 0u);
+        EXPECT_NE(readFile(dir.file("x y\\mail.pfx.crt")).find("-----BEGIN CERTIFICATE-----"), std::string::npos);
+    }
+}
+
 TEST_F(Halmail, AMissingPsexeGivesERRORCPAndExitCode0)
 {
     ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe"});
@@ -93,15 +114,26 @@ TEST_F(Halmail, AWrongPasswordAfterAGoodRunDoesNotHandOnTheOldThumbprint)
 // Exchange holds no certificate with the empty thumbprint, so the sequence goes on harmlessly.
 TEST_F(Halmail, AnOlderCertificateFileThatCannotBeRemovedGivesTheEmptyThumbprint)
 {
-    for (const auto& way : undeletableWays) {
-        SCOPED_TRACE(way.name);
-        ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe", "psexe.bat"});
-        dir.copyIn(pfx_->path, "mail.pfx");
-        RunResult r = dir.runBesideUndeletable("mail.pfx.crt", way.how, "Halmail.exe", "IMAP mail.pfx s3cret");
-        const std::string words = "Enable-ExchangeCertificate -Thumbprint  -Services IMAP -Force -ErrorAction Stop";
-        EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:\nRet:psexe.bat: " + words + "\r\n\n");
-        EXPECT_EQ(r.exitCode, 0u);
-        EXPECT_EQ(readFile(dir.file("mail.pfx.crt")), UndeletableFile::bytes);
+    struct Place {
+        const char* directory;
+        std::string argument;
+    };
+    const Place places[] = {{"", "mail.pfx"}, {"x y\\", withOwnQuotes("x y\\mail.pfx")}};
+    for (const auto& place : places) {
+        for (const auto& way : undeletableWays) {
+            SCOPED_TRACE(std::string(way.name) + ", " + place.argument);
+            ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe", "psexe.bat"});
+            const std::string pfx = std::string(place.directory) + "mail.pfx";
+            if (*place.directory)
+                dir.makeDirectory(place.directory);
+            dir.copyIn(pfx_->path, pfx);
+            RunResult r = dir.runBesideUndeletable(pfx + ".crt", way.how, "Halmail.exe",
+                                                   "IMAP " + place.argument + " s3cret");
+            const std::string words = "Enable-ExchangeCertificate -Thumbprint  -Services IMAP -Force -ErrorAction Stop";
+            EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:\nRet:psexe.bat: " + words + "\r\n\n");
+            EXPECT_EQ(r.exitCode, 0u);
+            EXPECT_EQ(readFile(dir.file(pfx + ".crt")), UndeletableFile::bytes);
+        }
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include "standins/ToolFixture.h"
 
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
 using namespace testsupport;
 
 ToolDir::ToolDir(const std::string& tag, std::initializer_list<const char*> programs)
@@ -9,6 +13,11 @@ ToolDir::ToolDir(const std::string& tag, std::initializer_list<const char*> prog
 {
     for (const char* program : programs)
         copyFile(programDirectory() + program, files_.file(program));
+}
+
+void ToolDir::makeDirectory(const std::string& name) const
+{
+    EXPECT_TRUE(CreateDirectoryA(file(name).c_str(), nullptr)) << file(name);
 }
 
 RunResult ToolDir::run(const std::string& program, const std::string& arguments) const

@@ -15,6 +15,7 @@ public:
 
     std::string file(const std::string& name) const { return files_.file(name); }
     void copyIn(const std::string& from, const std::string& name) const { testsupport::copyFile(from, file(name)); }
+    void makeDirectory(const std::string& name) const;
     bool holds(const std::string& name) const { return testsupport::exists(files_.file(name)); }
     // From now on certutil refuses AES-encrypted PFX files, as Windows Server 2016 and earlier do.
     void refuseAesImports() const { testsupport::writeFile(state_.file("certutil-refuses-aes"), ""); }
@@ -35,6 +36,10 @@ private:
     testsupport::TempDir files_;
     testsupport::TempDir state_;
 };
+
+// The argument text that gives a program's argv the path with double quotes of its own around it,
+// as a site's script passes a path that holds a blank.
+inline std::string withOwnQuotes(const std::string& path) { return "\"\\\"" + path + "\\\"\""; }
 
 // What the netsh stand-in answers to a command that changes nothing (help, syntax errors).
 std::string netshAnswer(const std::string& arguments);

@@ -1,6 +1,7 @@
 #include "tools/common/CertificateImport.h"
 
 #include "tools/common/AnsiText.h"
+#include "tools/common/ChildArgument.h"
 #include "tools/common/CommandRunner.h"
 #include "tools/common/Console.h"
 #include "tools/common/Fingerprint.h"
@@ -9,13 +10,17 @@
 
 namespace {
 
-// Gone, or never there; a file that stays would hand on an earlier run's certificate.
-bool removeOlderFile(const CStringW& path)
+// False only when an older file stays, which would hand on an earlier run's certificate. The file
+// is the one openssl writes and reads: crtfile with its quotes taken away as openssl's run time
+// takes them. Text that splits into several arguments names no such file, and the file of its
+// first word may not be ours.
+bool removeOlderFile(const CStringW& crtfile)
 {
-    if (DeleteFileW(path.GetString()))
+    const std::optional<std::wstring> path = soleArgument(crtfile.GetString());
+    if (!path || DeleteFileW(path->c_str()))
         return true;
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    // Not found, or a name no file can have: nothing is there to hand on.
+    return GetFileAttributesW(path->c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace
