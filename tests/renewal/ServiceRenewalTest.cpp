@@ -188,3 +188,19 @@ TEST_F(ServiceRenewal, ALongOnlyCertLineIsReportedOnceAfterTheStartThoughNoPassG
     EXPECT_EQ(log(), serviceStarted + tooLong + serviceEnded);
     EXPECT_FALSE(exists(dir.file("site.pfx")));
 }
+
+// The usual way such a line arrives: an edit while the service runs.
+TEST_F(ServiceRenewal, AnEditThatStopsEveryPassIsReportedOnceWhileTheServiceRuns)
+{
+    const std::string tooLong = logged("\r\nRun Schedule Failed! Line Too Long! ");
+    configure("cert=site01.pfx@@site01@@pass01@@pfx\r\n");
+    start();
+    ASSERT_TRUE(judged(1)) << log();
+    configure("cert=site01.pfx@@site01@@pass01@@" + std::string(1100, 'p') + "\r\n");
+    ASSERT_TRUE(waitUntil([&] { return log().find(tooLong) != std::string::npos; }, 30000)) << log();
+    Sleep(2500);
+    stop();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(maskCurl(maskTimes(log())), serviceStarted + downloadArrived("reload.cmd") + tooLong + serviceEnded);
+    EXPECT_EQ(dir.reloads(1), dir.reloaded());
+}
