@@ -55,7 +55,8 @@ std::string keepNewCertificate(const std::string& temporary, const std::string& 
 Placement putInPlace(const std::string& temporary, const std::string& output)
 {
     const std::string backup = backupFileName(output);
-    // A run ended between the two renames: the old certificate goes back first.
+    // The pass did so before the download already; again here for a restore that could not be
+    // done then (the backup held open), and for a run that ended between the two renames.
     restoreOldCertificate(output);
     const DWORD attributes = GetFileAttributesA(output.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)

@@ -205,24 +205,16 @@ TEST_F(Halbind, AnImportThatCertutilRefusesLeavesTheBindingAsItWas)
 // file holds afterwards shows whether openssl ran).
 TEST_F(Halbind, AnOlderCertificateFileThatCannotBeRemovedStopsTheRun)
 {
-    struct Place {
-        const char* directory;
-        std::string argument;
-    };
-    const Place places[] = {{"", "site.pfx"}, {"x y\\", withOwnQuotes("x y\\site.pfx")}};
-    for (const auto& place : places) {
+    for (const PfxPlace& place : pfxPlaces("site.pfx")) {
         for (const auto& way : undeletableWays) {
             SCOPED_TRACE(std::string(way.name) + ", " + place.argument);
             ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
-            const std::string pfx = std::string(place.directory) + "site.pfx";
-            if (*place.directory)
-                dir.makeDirectory(place.directory);
-            dir.copyIn(pfx_->path, pfx);
-            RunResult r = dir.runBesideUndeletable(pfx + ".crt", way.how, "Halbind.exe",
+            dir.placePfx(pfx_->path, place);
+            RunResult r = dir.runBesideUndeletable(place.path + ".crt", way.how, "Halbind.exe",
                                                    "0.0.0.0:8443 " + place.argument + " s3cret");
             EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:\n" + unchanged);
             EXPECT_EQ(r.exitCode, 1u);
-            EXPECT_EQ(readFile(dir.file(pfx + ".crt")), UndeletableFile::bytes);
+            EXPECT_EQ(readFile(dir.file(place.path + ".crt")), UndeletableFile::bytes);
             EXPECT_EQ(dir.bindings(), shownBindings());
         }
     }

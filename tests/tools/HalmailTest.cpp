@@ -114,25 +114,17 @@ TEST_F(Halmail, AWrongPasswordAfterAGoodRunDoesNotHandOnTheOldThumbprint)
 // Exchange holds no certificate with the empty thumbprint, so the sequence goes on harmlessly.
 TEST_F(Halmail, AnOlderCertificateFileThatCannotBeRemovedGivesTheEmptyThumbprint)
 {
-    struct Place {
-        const char* directory;
-        std::string argument;
-    };
-    const Place places[] = {{"", "mail.pfx"}, {"x y\\", withOwnQuotes("x y\\mail.pfx")}};
-    for (const auto& place : places) {
+    for (const PfxPlace& place : pfxPlaces("mail.pfx")) {
         for (const auto& way : undeletableWays) {
             SCOPED_TRACE(std::string(way.name) + ", " + place.argument);
             ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe", "psexe.bat"});
-            const std::string pfx = std::string(place.directory) + "mail.pfx";
-            if (*place.directory)
-                dir.makeDirectory(place.directory);
-            dir.copyIn(pfx_->path, pfx);
-            RunResult r = dir.runBesideUndeletable(pfx + ".crt", way.how, "Halmail.exe",
+            dir.placePfx(pfx_->path, place);
+            RunResult r = dir.runBesideUndeletable(place.path + ".crt", way.how, "Halmail.exe",
                                                    "IMAP " + place.argument + " s3cret");
             const std::string words = "Enable-ExchangeCertificate -Thumbprint  -Services IMAP -Force -ErrorAction Stop";
             EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:\nRet:psexe.bat: " + words + "\r\n\n");
             EXPECT_EQ(r.exitCode, 0u);
-            EXPECT_EQ(readFile(dir.file(pfx + ".crt")), UndeletableFile::bytes);
+            EXPECT_EQ(readFile(dir.file(place.path + ".crt")), UndeletableFile::bytes);
         }
     }
 }

@@ -20,6 +20,13 @@ void ToolDir::makeDirectory(const std::string& name) const
     EXPECT_TRUE(CreateDirectoryA(file(name).c_str(), nullptr)) << file(name);
 }
 
+void ToolDir::placePfx(const std::string& from, const PfxPlace& place) const
+{
+    if (!place.directory.empty())
+        makeDirectory(place.directory);
+    copyIn(from, place.path);
+}
+
 RunResult ToolDir::run(const std::string& program, const std::string& arguments) const
 {
     return runWithState(files_.file(program), arguments, files_.path(), state_.path(), 120000);
@@ -35,6 +42,11 @@ RunResult ToolDir::runBesideUndeletable(const std::string& name, UndeletableFile
 std::string ToolDir::bindings() const
 {
     return runStandin("netsh", "http show sslcert", files_.path(), state_.path()).out;
+}
+
+std::vector<PfxPlace> pfxPlaces(const std::string& name)
+{
+    return {{"", name, name}, {"x y\\", "x y\\" + name, withOwnQuotes("x y\\" + name)}};
 }
 
 std::string netshAnswer(const std::string& arguments)

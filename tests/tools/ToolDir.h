@@ -6,6 +6,16 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
+
+// Where a site keeps a PFX: beside the tool, or in a directory whose name holds a blank, which
+// the command line then passes with quotes of its own.
+struct PfxPlace {
+    std::string directory; // relative to the tool's directory, with a trailing backslash; or empty
+    std::string path;      // the PFX, relative to the tool's directory
+    std::string argument;  // the PFX as the tool's command line gives it
+};
+std::vector<PfxPlace> pfxPlaces(const std::string& name);
 
 // A throw-away directory holding a tool and the stand-ins it is to find first, with a state
 // directory of its own for the certificate store and the bindings.
@@ -16,6 +26,8 @@ public:
     std::string file(const std::string& name) const { return files_.file(name); }
     void copyIn(const std::string& from, const std::string& name) const { testsupport::copyFile(from, file(name)); }
     void makeDirectory(const std::string& name) const;
+    // Copies the PFX at from to place, making its directory.
+    void placePfx(const std::string& from, const PfxPlace& place) const;
     bool holds(const std::string& name) const { return testsupport::exists(files_.file(name)); }
     // From now on certutil refuses AES-encrypted PFX files, as Windows Server 2016 and earlier do.
     void refuseAesImports() const { testsupport::writeFile(state_.file("certutil-refuses-aes"), ""); }
