@@ -59,12 +59,12 @@ Placement putInPlace(const std::string& temporary, const std::string& output)
     // done then (the backup held open), and for a run that ended between the two renames.
     restoreOldCertificate(output);
     const DWORD attributes = GetFileAttributesA(output.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return MoveFileExA(temporary.c_str(), output.c_str(), MOVEFILE_REPLACE_EXISTING) ? placed(output)
-                                                                                           : Placement::kept;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return MoveFileExA(temporary.c_str(), output.c_str(), MOVEFILE_REPLACE_EXISTING) ? placed(output)
-                                                                                           : Placement::refused;
+    const bool noOldFile = attributes == INVALID_FILE_ATTRIBUTES;
+    if (noOldFile || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        if (MoveFileExA(temporary.c_str(), output.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return placed(output);
+        return noOldFile ? Placement::kept : Placement::refused;
+    }
     // Left by an earlier run that ended before it could remove it: older than the output file.
     if (!removeFile(backup))
         return Placement::refused;
