@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 using namespace standintext;
@@ -40,6 +41,14 @@ protected:
     RunResult halbind(const std::string& arguments) { return dir_.run("Halbind.exe", arguments); }
 
     static std::string hash() { return pfx_->thumbprint; }
+    // As netsh shows it.
+    static std::string shownHash()
+    {
+        std::string h = hash();
+        for (char& c : h)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        return h;
+    }
 
     static TempDir* source_;
     static TestPfx* pfx_;
@@ -65,8 +74,7 @@ TEST_F(Halbind, BindsTheCertificateToTheEndpoint)
          shownBinding(false, "0.0.0.0:8443", hash(), appid_, "(null)")},
         {"host name", "*www.example.test:443 site.pfx s3cret", netshNoBinding, netshAdded,
          shownBinding(true, "www.example.test:443", hash(), appid_, "MY")},
-        {"\"*\" not first", "10.0.0.1*:443 site.pfx s3cret", netshNoBinding, netshAdded,
-         shownBinding(false, "10.0.0.1*:443", hash(), appid_, "(null)")},
+        {"\"*\" not first", "10.0.0.1*:443 site.pfx s3cret", netshParameterIncorrect, netshParameterIncorrect, ""},
         {"\"*\" alone", "* site.pfx s3cret", netshAnswer("http delete sslcert hostnameport="),
          netshAnswer("http add sslcert hostnameport= certhash=" + hash() + " appid=" + appid_ + " certstorename=MY"),
          ""},
@@ -179,7 +187,7 @@ TEST_F(Halbind, AWrongPasswordLeavesTheBindingAsItWas)
         EXPECT_EQ(r.out.find("SSL Certificate"), std::string::npos) << r.out;
         EXPECT_EQ(r.exitCode, 1u);
         EXPECT_EQ(dir.bindings(), bindings);
-        EXPECT_EQ(dir.bindings().find(hash()) != std::string::npos, boundBefore);
+        EXPECT_EQ(dir.bindings().find(shownHash()) != std::string::npos, boundBefore);
         EXPECT_FALSE(dir.holds("site.pfx.crt"));
     }
 }
