@@ -122,6 +122,72 @@ TEST_F(Netsh, RefusesACertificateHashNotInTheStore)
         [this](const std::string& a) { return netsh(a); });
 }
 
+TEST_F(Netsh, ShowsOneEndpointOrSaysItHasNoBinding)
+{
+    const std::string appid = "{ABCDEF01-4455-6677-8899-0123456789AB}";
+    runSteps(
+        {
+            {"http show sslcert ipport=0.0.0.0:443", netshShowNoBinding, 1},
+            {"http add sslcert ipport=0.0.0.0:443 certhash=@ appid=" + appid, netshAdded, 0},
+            {"http add sslcert hostnameport=www.example.test:443 certhash=@ appid=" + appid + " certstorename=MY",
+             netshAdded, 0},
+            {"http show sslcert ipport=0.0.0.0:443",
+             shownBindings(shownBinding(false, "0.0.0.0:443", pfx_->thumbprint, appid, "(null)")), 0},
+            {"http show sslcert hostnameport=WWW.example.test:443",
+             shownBindings(shownBinding(true, "www.example.test:443", pfx_->thumbprint, appid, "MY")), 0},
+            {"http show sslcert ipport=0.0.0.0:444", netshShowNoBinding, 1},
+            {"http show sslcert hostnameport=0.0.0.0:443", netshShowNoBinding, 1},
+        },
+        [this](const std::string& a) { return netsh(a); });
+}
+
+TEST_F(Netsh, RefusesToBindACertificateWhoseKeyIsUnusable)
+{
+    writeFile(state_.file("unusable-keys.txt"), lower(pfx_->thumbprint) + "\n");
+    runSteps(
+        {
+            {"http add sslcert ipport=0.0.0.0:443 certhash=@ appid={x}", netshNotInStore, 1},
+            {"http show sslcert", shownBindings(), 0},
+        },
+        [this](const std::string& a) { return netsh(a); });
+}
+
+// The endpoint's form is checked before anything is looked up, for every command.
+TEST_F(Netsh, RefusesAnEndpointThatIsNotAnAddressOrNameWithAPort)
+{
+    const char* const refused[] = {
+        "ipport=nonsense",          "ipport=0.0.0.0",       "ipport=0.0.0.0:99999",
+        "ipport=0.0.0.0:0",         "ipport=0.0.0.0:",      "ipport=0.0.0.0:44x",
+        "ipport=1.2.3:443",         "ipport=10.0.0.1*:443", "ipport=www.example.test:443",
+        "ipport=::1:443",           "hostnameport=:443",    "hostnameport=www.example.test",
+        "hostnameport=www.example.test:65536",
+    };
+    const char* const accepted[] = {
+        "ipport=0.0.0.0:1", "ipport=10.0.0.1:65535",  "ipport=[::]:443", "ipport=[::1]:8443",
+        "hostnameport=www.example.test:443", "hostnameport=localhost:1",
+    };
+    auto add = [](const std::string& endpoint) {
+        return "http add sslcert " + endpoint + " certhash=@ appid={x}" +
+               (endpoint.rfind("hostnameport=", 0) == 0 ? " certstorename=MY" : "");
+    };
+    auto netshHere = [this](const std::string& a) { return netsh(a); };
+    for (const std::string endpoint : refused) {
+        SCOPED_TRACE(endpoint);
+        runSteps({{add(endpoint), netshParameterIncorrect, 1},
+                  {"http delete sslcert " + endpoint, netshParameterIncorrect, 1},
+                  {"http show sslcert " + endpoint, netshParameterIncorrect, 1},
+                  {"http show sslcert", shownBindings(), 0}},
+                 netshHere);
+    }
+    for (const std::string endpoint : accepted) {
+        SCOPED_TRACE(endpoint);
+        runSteps({{"http show sslcert " + endpoint, netshShowNoBinding, 1},
+                  {add(endpoint), netshAdded, 0},
+                  {"http delete sslcert " + endpoint, netshDeleted, 0}},
+                 netshHere);
+    }
+}
+
 TEST_F(Netsh, HelpPrintsTheUsageOfTheCommand)
 {
     for (const char* help : {"help", "?", "/?", "HELP"}) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <string>
 
 // What the certutil and netsh stand-ins print for the commands the tools give them, written out
@@ -36,19 +37,37 @@ inline const std::string netshNotInStore =
     "\r\nSSL Certificate add failed, Error: 1312\r\n"
     "A specified logon session does not exist. It may already have been terminated.\r\n\r\n";
 
+inline const std::string netshParameterIncorrect = "\r\nThe parameter is incorrect.\r\n\r\n";
+
 // "netsh http show sslcert" output for the given binding blocks.
 inline std::string shownBindings(const std::string& blocks = "")
 {
     return "\r\nSSL Certificate bindings:\r\n-------------------------\r\n\r\n" + blocks;
 }
 
-inline std::string shownBinding(bool hostName, const std::string& endpoint, const std::string& certhash,
+// What "show sslcert" for one endpoint prints when the endpoint has no binding.
+inline const std::string netshShowNoBinding = shownBindings() + "The system cannot find the file specified.\r\n\r\n";
+
+// netsh shows the hash in lower case, whatever case the add gave it in.
+inline std::string shownBinding(bool hostName, const std::string& endpoint, std::string certhash,
                                 const std::string& appid, const std::string& storeName)
 {
+    for (char& c : certhash)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     return std::string(hostName ? "    Hostname:port                : " : "    IP:port                      : ") +
            endpoint + "\r\n" + "    Certificate Hash             : " + certhash + "\r\n" +
            "    Application ID               : " + appid + "\r\n" +
-           "    Certificate Store Name       : " + storeName + "\r\n\r\n";
+           "    Certificate Store Name       : " + storeName + "\r\n" +
+           "    Verify Client Certificate Revocation : Enabled\r\n"
+           "    Verify Revocation Using Cached Client Certificate Only : Disabled\r\n"
+           "    Usage Check                  : Enabled\r\n"
+           "    Revocation Freshness Time    : 0\r\n"
+           "    URL Retrieval Timeout        : 0\r\n"
+           "    Ctl Identifier               : (null)\r\n"
+           "    Ctl Store Name               : (null)\r\n"
+           "    DS Mapper Usage              : Disabled\r\n"
+           "    Negotiate Client Certificate : Disabled\r\n"
+           "\r\n";
 }
 
 } // namespace standintext

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 using namespace standintext;
 using namespace testsupport;
@@ -22,10 +24,12 @@ protected:
     {
         source_ = new TempDir("halbind-pfx");
         pfx_ = new TestPfx(makePfx(*source_, "site", "localhost", "s3cret"));
+        renewed_ = new TestPfx(makePfx(*source_, "renewed", "localhost", "s3cret"));
         appid_ = "{" + pfx_->thumbprint.substr(10, 8) + "-4455-6677-8899-" + pfx_->thumbprint.substr(0, 12) + "}";
     }
     static void TearDownTestSuite()
     {
+        delete renewed_;
         delete pfx_;
         delete source_;
     }
@@ -40,16 +44,28 @@ protected:
     RunResult halbind(const std::string& arguments) { return dir_.run("Halbind.exe", arguments); }
 
     static std::string hash() { return pfx_->thumbprint; }
+    // As netsh shows it.
+    static std::string shownHash()
+    {
+        std::string h = hash();
+        for (char& c : h)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        return h;
+    }
 
     static TempDir* source_;
     static TestPfx* pfx_;
+    static TestPfx* renewed_; // another certificate, for a renewal
     static std::string appid_;
     ToolDir dir_;
 };
 
 TempDir* Halbind::source_ = nullptr;
 TestPfx* Halbind::pfx_ = nullptr;
+TestPfx* Halbind::renewed_ = nullptr;
 std::string Halbind::appid_;
+
+const std::string addRefusedUnchanged = "ERROR Add! The binding is left unchanged.\n";
 
 TEST_F(Halbind, BindsTheCertificateToTheEndpoint)
 {
@@ -59,19 +75,21 @@ TEST_F(Halbind, BindsTheCertificateToTheEndpoint)
         std::string deleteResult;
         std::string addResult;
         std::string bindings;
+        std::string tail = "";       // after the add's result
+        unsigned long exitCode = 0;
     };
     const Case cases[] = {
         {"IP endpoint", "0.0.0.0:8443 site.pfx s3cret", netshNoBinding, netshAdded,
          shownBinding(false, "0.0.0.0:8443", hash(), appid_, "(null)")},
         {"host name", "*www.example.test:443 site.pfx s3cret", netshNoBinding, netshAdded,
          shownBinding(true, "www.example.test:443", hash(), appid_, "MY")},
-        {"\"*\" not first", "10.0.0.1*:443 site.pfx s3cret", netshNoBinding, netshAdded,
-         shownBinding(false, "10.0.0.1*:443", hash(), appid_, "(null)")},
+        {"\"*\" not first", "10.0.0.1*:443 site.pfx s3cret", netshParameterIncorrect, netshParameterIncorrect, "",
+         addRefusedUnchanged, 1},
         {"\"*\" alone", "* site.pfx s3cret", netshAnswer("http delete sslcert hostnameport="),
          netshAnswer("http add sslcert hostnameport= certhash=" + hash() + " appid=" + appid_ + " certstorename=MY"),
-         ""},
+         "", addRefusedUnchanged, 1},
         {"empty endpoint", "\"\" site.pfx s3cret", netshAnswer("http delete sslcert ipport="),
-         netshAnswer("http add sslcert ipport= certhash=" + hash() + " appid=" + appid_), ""},
+         netshAnswer("http add sslcert ipport= certhash=" + hash() + " appid=" + appid_), "", addRefusedUnchanged, 1},
         {"four arguments", "0.0.0.0:8443 site.pfx s3cret \"Default Web Site\"", netshNoBinding, netshAdded,
          shownBinding(false, "0.0.0.0:8443", hash(), appid_, "(null)")},
         {"five arguments", "0.0.0.0:8443 site.pfx s3cret site ipport=1.2.3.4:5", netshNoBinding, netshAdded,
@@ -81,12 +99,64 @@ TEST_F(Halbind, BindsTheCertificateToTheEndpoint)
         ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
         dir.copyIn(pfx_->path, "site.pfx");
         RunResult r = dir.run("Halbind.exe", c.arguments);
-        EXPECT_EQ(r.out,
-                  "CertUtil: " + certutilAdded + "\nHASH:" + hash() + "\n" + c.deleteResult + "\n" + c.addResult)
+        EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:" + hash() + "\n" + c.deleteResult + "\n" +
+                             c.addResult + c.tail)
             << c.name;
         EXPECT_EQ(r.err, "") << c.name;
-        EXPECT_EQ(r.exitCode, 0u) << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
         EXPECT_EQ(dir.bindings(), shownBindings(c.bindings)) << c.name;
+    }
+}
+
+// The delete has run when netsh refuses the renewed certificate (a key the system cannot use):
+// Halbind puts back what the show before the delete read, or says what the endpoint is left with.
+TEST_F(Halbind, AnAddThatNetshRefusesPutsTheEarlierBindingBack)
+{
+    const std::string ip = "0.0.0.0:8443", host = "www.example.test:443";
+    const std::string restored = "ERROR Add! The earlier binding is restored.\n";
+    const std::string noBinding = "ERROR Add! The endpoint has no binding.\n";
+    struct Case {
+        const char* name;
+        std::string endpoint;
+        bool boundBefore;             // site.pfx bound to the endpoint by Halbind first
+        std::vector<std::string> netsh; // then these commands
+        bool earlierKeyUnusable;
+        std::string deleteResult;
+        std::string tail;
+        std::string bindings;
+    };
+    const Case cases[] = {
+        {"IP form", ip, true, {}, false, netshDeleted, restored, shownBinding(false, ip, hash(), appid_, "(null)")},
+        {"host-name form", "*" + host, true, {}, false, netshDeleted, restored,
+         shownBinding(true, host, hash(), appid_, "MY")},
+        {"IP form with a store name", ip, true,
+         {"http delete sslcert ipport=" + ip,
+          "http add sslcert ipport=" + ip + " certhash=" + hash() + " appid=" + appid_ + " certstorename=MY"},
+         false, netshDeleted, restored, shownBinding(false, ip, hash(), appid_, "MY")},
+        {"the restore refused too", ip, true, {}, true, netshDeleted, noBinding + netshNotInStore, ""},
+        {"no earlier binding read", ip, true,
+         {"http delete sslcert ipport=" + ip, "http add sslcert ipport=" + ip + " certhash=" + hash() + " appid={x}"},
+         false, netshDeleted, noBinding, ""},
+        {"nothing to delete", ip, false, {}, false, netshNoBinding, addRefusedUnchanged, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolDir dir("halbind", {"Halbind.exe", "certutil.exe", "openssl.exe", "netsh.exe"});
+        dir.copyIn(pfx_->path, "site.pfx");
+        dir.copyIn(renewed_->path, "renewed.pfx");
+        if (c.boundBefore) {
+            ASSERT_EQ(dir.run("Halbind.exe", c.endpoint + " site.pfx s3cret").exitCode, 0u);
+        }
+        for (const auto& command : c.netsh)
+            ASSERT_EQ(dir.netsh(command).exitCode, 0u) << command;
+        dir.makeKeysUnusable(c.earlierKeyUnusable ? std::vector<std::string>{renewed_->thumbprint, hash()}
+                                                  : std::vector<std::string>{renewed_->thumbprint});
+
+        RunResult r = dir.run("Halbind.exe", c.endpoint + " renewed.pfx s3cret");
+        EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nHASH:" + renewed_->thumbprint + "\n" + c.deleteResult +
+                             "\n" + netshNotInStore + c.tail);
+        EXPECT_EQ(r.exitCode, 1u);
+        EXPECT_EQ(dir.bindings(), shownBindings(c.bindings));
     }
 }
 
@@ -179,7 +249,7 @@ TEST_F(Halbind, AWrongPasswordLeavesTheBindingAsItWas)
         EXPECT_EQ(r.out.find("SSL Certificate"), std::string::npos) << r.out;
         EXPECT_EQ(r.exitCode, 1u);
         EXPECT_EQ(dir.bindings(), bindings);
-        EXPECT_EQ(dir.bindings().find(hash()) != std::string::npos, boundBefore);
+        EXPECT_EQ(dir.bindings().find(shownHash()) != std::string::npos, boundBefore);
         EXPECT_FALSE(dir.holds("site.pfx.crt"));
     }
 }

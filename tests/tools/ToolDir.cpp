@@ -41,7 +41,20 @@ RunResult ToolDir::runBesideUndeletable(const std::string& name, UndeletableFile
 
 std::string ToolDir::bindings() const
 {
-    return runStandin("netsh", "http show sslcert", files_.path(), state_.path()).out;
+    return netsh("http show sslcert").out;
+}
+
+RunResult ToolDir::netsh(const std::string& arguments) const
+{
+    return runStandin("netsh", arguments, files_.path(), state_.path());
+}
+
+void ToolDir::makeKeysUnusable(const std::vector<std::string>& thumbprints) const
+{
+    std::string lines;
+    for (const auto& thumbprint : thumbprints)
+        lines += thumbprint + "\n";
+    writeFile(state_.file("unusable-keys.txt"), lines);
 }
 
 std::vector<PfxPlace> pfxPlaces(const std::string& name)

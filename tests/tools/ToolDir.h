@@ -43,6 +43,10 @@ public:
 
     // What the netsh stand-in holds now, as "netsh http show sslcert" prints it.
     std::string bindings() const;
+    // A netsh command on this directory's bindings, as a site's administrator gives one.
+    testsupport::RunResult netsh(const std::string& arguments) const;
+    // From now on netsh refuses to bind these certificates, as for a private key the system cannot use.
+    void makeKeysUnusable(const std::vector<std::string>& thumbprints) const;
 
 private:
     testsupport::TempDir files_;

@@ -6,11 +6,55 @@
 #include "tools/common/Console.h"
 #include "tools/common/Fingerprint.h"
 #include "tools/common/LeadingStar.h"
+#include "tools/halbind/ShownBinding.h"
+
+#include <optional>
+
+namespace {
+
+const wchar_t* const earlierRestored = L"ERROR Add! The earlier binding is restored.\n";
+const wchar_t* const noBindingLeft = L"ERROR Add! The endpoint has no binding.\n";
+const wchar_t* const bindingUnchanged = L"ERROR Add! The binding is left unchanged.\n";
+
+// What the endpoint was bound to before the delete; nothing when netsh showed no binding.
+std::optional<ShownBinding> earlierBinding(const wchar_t* endpointKey, const CStringW& ipport)
+{
+    CStringW showcert;
+    showcert.Format(L"netsh http show sslcert %s=%s", endpointKey, ipport.GetString());
+    ChildExit netsh;
+    CStringW shown = ansiToWide(runCommand(showcert.GetString(), &netsh));
+    if (!netsh.succeeded())
+        return std::nullopt;
+    return readShownBinding(shown);
+}
+
+// The add after a delete that succeeded was refused: the endpoint is unbound until this add
+// succeeds. Prints what the endpoint is left with.
+void restore(const wchar_t* endpointKey, const CStringW& ipport, const ShownBinding& earlier)
+{
+    CStringW store;
+    if (!earlier.certstorename.IsEmpty() && earlier.certstorename != L"(null)")
+        store.Format(L" certstorename=%s", earlier.certstorename.GetString());
+    CStringW oldcert;
+    oldcert.Format(L"netsh http add sslcert %s=%s certhash=%s appid=%s%s", endpointKey, ipport.GetString(),
+                   earlier.certhash.GetString(), earlier.appid.GetString(), store.GetString());
+    ChildExit netsh;
+    CStringA rs = runCommand(oldcert.GetString(), &netsh);
+    if (netsh.succeeded()) {
+        printWide(earlierRestored);
+        return;
+    }
+    printWide(noBindingLeft);
+    printNarrow("%s", rs.GetString());
+}
+
+} // namespace
 
 bool bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& pass)
 {
     // "*host:port" binds by server name.
     bool hostNameMode = takeLeadingStar(ipport);
+    const wchar_t* const endpointKey = hostNameMode ? L"hostnameport" : L"ipport";
 
     ImportedCertificate certificate = importAndFingerprint(certfile, pass);
     const CStringW& certsid = certificate.fingerprint;
@@ -26,19 +70,33 @@ bool bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& 
     ApplicationIdGroups appid = applicationIdGroups(certsid);
 
     CStringW delcert, newcert;
+    delcert.Format(L"netsh http delete sslcert %s=%s", endpointKey, ipport.GetString());
     if (hostNameMode) {
-        delcert.Format(L"netsh http delete sslcert hostnameport=%s", ipport.GetString());
         newcert.Format(L"netsh http add sslcert hostnameport=%s certhash=%s appid={%s-4455-6677-8899-%s} "
                        L"certstorename=MY",
                        ipport.GetString(), certsid.GetString(), appid.first.GetString(), appid.last.GetString());
     } else {
-        delcert.Format(L"netsh http delete sslcert ipport=%s", ipport.GetString());
         newcert.Format(L"netsh http add sslcert ipport=%s certhash=%s appid={%s-4455-6677-8899-%s}",
                        ipport.GetString(), certsid.GetString(), appid.first.GetString(), appid.last.GetString());
     }
+    // netsh adds only to an endpoint without a binding, and the add may still be refused (a key
+    // the system cannot use): what the delete removes is read first, to be put back.
+    const std::optional<ShownBinding> earlier = earlierBinding(endpointKey, ipport);
     // The add runs whatever the delete reported.
-    CStringA ds = runCommand(delcert.GetString());
-    CStringA as = runCommand(newcert.GetString());
+    ChildExit deleted, added;
+    CStringA ds = runCommand(delcert.GetString(), &deleted);
+    CStringA as = runCommand(newcert.GetString(), &added);
     printNarrow("HASH:%s\n%s\n%s", toThreadAnsi(certsid).GetString(), ds.GetString(), as.GetString());
-    return true;
+    if (added.succeeded())
+        return true;
+
+    if (!as.IsEmpty() && as.GetString()[as.GetLength() - 1] != '\n')
+        printNarrow("\n");
+    if (!deleted.succeeded())
+        printWide(bindingUnchanged);
+    else if (!earlier)
+        printWide(noBindingLeft);
+    else
+        restore(endpointKey, ipport, *earlier);
+    return false;
 }

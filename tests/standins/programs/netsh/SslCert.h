@@ -10,4 +10,7 @@ int addSslCert(const Binding& binding);
 int deleteSslCert(const Binding& endpoint);
 int showSslCert(const Binding* endpoint);
 
+// A parameter of the right name whose value netsh cannot take.
+int refuseParameter();
+
 } // namespace standins

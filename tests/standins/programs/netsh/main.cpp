@@ -1,5 +1,6 @@
 // netsh.exe for this machine: "http add|delete|show sslcert", with HTTP.sys's SSL bindings kept
 // in the stand-ins' state directory and netsh's own messages.
+#include "Endpoint.h"
 #include "Help.h"
 #include "SslCert.h"
 #include "common/Files.h"
@@ -94,13 +95,14 @@ int wmain(int argc, wchar_t** argv)
         return standins::printSyntaxError(verb);
 
     Binding binding;
-    if (verb == Verb::Show) {
-        if (parameters.empty())
-            return standins::showSslCert(nullptr);
-        return endpointOf(parameters, binding) ? standins::showSslCert(&binding) : standins::printSyntaxError(verb);
-    }
+    if (verb == Verb::Show && parameters.empty())
+        return standins::showSslCert(nullptr);
     if (!endpointOf(parameters, binding))
         return standins::printSyntaxError(verb);
+    if (!standins::wellFormedEndpoint(binding))
+        return standins::refuseParameter();
+    if (verb == Verb::Show)
+        return standins::showSslCert(&binding);
     if (verb == Verb::Delete)
         return standins::deleteSslCert(binding);
 
