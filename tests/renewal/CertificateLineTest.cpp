@@ -84,17 +84,19 @@ TEST(CertificateLine, RefusesFieldsThatCannotStandOnCurlsCommandLine)
     EXPECT_EQ(parse("site.pfx@@ id1 @@pw@@ pfx "), (Parsed{true, "site.pfx", "id1", "pw", "pfx"}));
 }
 
-TEST(CertificateLine, ALoggedLineShowsEverythingButItsPassword)
+// The password may itself hold "@@": all that follows the second separator is hidden.
+TEST(CertificateLine, ALoggedLineShowsNothingAfterItsSecondSeparator)
 {
     struct Case {
         std::string line, logged;
     } cases[] = {
-        {"\"D:\\My Certs\\site.pfx\"@@1001@@s3cret@@pfx", "\"D:\\My Certs\\site.pfx\"@@1001@@***@@pfx"},
-        {" site.pfx @@ id 1 @@ s3cret @@ p fx ", " site.pfx @@ id 1 @@***@@ p fx "},
+        {"\"D:\\My Certs\\site.pfx\"@@1001@@s3cret@@pfx", "\"D:\\My Certs\\site.pfx\"@@1001@@***"},
+        {" site.pfx @@ id 1 @@ s3cret @@ p fx ", " site.pfx @@ id 1 @@***"},
         {"site.pfx@@id1@@s3cret", "site.pfx@@id1@@***"},
         {"site.pfx@@id1@@", "site.pfx@@id1@@***"},
-        {"site.pfx@@id1@@s3cret@@p|fx@@more@@", "site.pfx@@id1@@***@@p|fx@@more@@"},
-        {"a@@@b@@@s3cret@@@x", "a@@@b@@***@@@x"},
+        {"site.pfx@@id1@@s3cret@@p|fx@@more@@", "site.pfx@@id1@@***"},
+        {"site.pfx@@1001@@pa@@ss word@@pfx", "site.pfx@@1001@@***"},
+        {"a@@@b@@@s3cret@@@x", "a@@@b@@***"},
         // No password field: the line is all there is to find it by.
         {"site.pfx@@id1", "site.pfx@@id1"},
         {"no separators", "no separators"},

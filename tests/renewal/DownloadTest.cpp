@@ -184,12 +184,14 @@ TEST_F(Download, LinesThatWouldChangeCurlsCommandLineAreFormatErrorsAndStartNoth
     const struct {
         std::string line, logged;
     } lines[] = {
-        {"my \"site\".pfx@@site01@@s3cret01@@pfx", "my \"site\".pfx@@site01@@***@@pfx"},
-        {"\"D:\\My Certs\\site.pfx\"@@1001@@s3cret02@@pfx", "\"D:\\My Certs\\site.pfx\"@@1001@@***@@pfx"},
-        {"site.pfx@@site01 --config evil@@ s3cret03 @@pfx", "site.pfx@@site01 --config evil@@***@@pfx"},
-        {"site.pfx@@site01@@s3cret04@@pfx\t-K\tevil", "site.pfx@@site01@@***@@pfx\t-K\tevil"},
+        {"my \"site\".pfx@@site01@@s3cret01@@pfx", "my \"site\".pfx@@site01@@***"},
+        {"\"D:\\My Certs\\site.pfx\"@@1001@@s3cret02@@pfx", "\"D:\\My Certs\\site.pfx\"@@1001@@***"},
+        {"site.pfx@@site01 --config evil@@ s3cret03 @@pfx", "site.pfx@@site01 --config evil@@***"},
+        {"site.pfx@@site01@@s3cret04@@pfx\t-K\tevil", "site.pfx@@site01@@***"},
         {"site.pfx@@..\\site01@@s3cret05", "site.pfx@@..\\site01@@***"},
-        {"site.pfx@@site01@@s3cret06@@p|fx@@x", "site.pfx@@site01@@***@@p|fx@@x"},
+        {"site.pfx@@site01@@s3cret06@@p|fx@@x", "site.pfx@@site01@@***"},
+        // A password that holds "@@" splits into a filetype with a blank.
+        {"site.pfx@@site01@@s3c@@ret07 x@@pfx", "site.pfx@@site01@@***"},
     };
     std::string certs, expected;
     for (const auto& l : lines) {
@@ -199,7 +201,8 @@ TEST_F(Download, LinesThatWouldChangeCurlsCommandLineAreFormatErrorsAndStartNoth
     const std::string before = requestLog();
     const std::string out = pass(certs);
     EXPECT_EQ(out, expected);
-    EXPECT_EQ(out.find("s3cret"), std::string::npos);
+    EXPECT_EQ(out.find("s3c"), std::string::npos);
+    EXPECT_EQ(out.find("ret0"), std::string::npos);
     EXPECT_EQ(requestLog(), before);
     EXPECT_FALSE(exists(dir.file("site.pfx")));
     EXPECT_EQ(dir.reloads(0), "");
