@@ -156,13 +156,14 @@ TEST(CertificateLine, BuildsTheRequestFromEncodedValuesAndTheErrorFileNameFromTh
     EXPECT_EQ(defaultServerUrl(), HALWATCH_SERVER_URL);
 }
 
-TEST(CurlParameters, NameTheErrorFileTheTemporaryOutputTheTimeLimitAndTheUrl)
+TEST(CurlParameters, NameTheErrorFileTheTemporaryOutputNoRedirectTheTimeLimitAndTheUrl)
 {
     EXPECT_EQ(temporaryFileName("certs\\site.pfx"), "certs\\site.pfx.part");
     const std::string limit = std::to_string(HALWATCH_CURL_MAX_TIME);
     EXPECT_EQ(curlParameters("curlerrors_id1_pfx.txt", "site.pfx.part", "https://h/vornhub.qel?a=1&b=2"),
-              "--stderr curlerrors_id1_pfx.txt -o \"site.pfx.part\" -f --max-time " + limit +
+              "--stderr curlerrors_id1_pfx.txt -o \"site.pfx.part\" -f -L --max-redirs 0 --max-time " + limit +
                   " \"https://h/vornhub.qel?a=1&b=2\"");
     EXPECT_EQ(curlParameters("curlerrors_a b_.txt", "my \"site\".pfx.part", "u v\"w"),
-              "--stderr curlerrors_a b_.txt -o \"my \"site\".pfx.part\" -f --max-time " + limit + " \"u v\"w\"");
+              "--stderr curlerrors_a b_.txt -o \"my \"site\".pfx.part\" -f -L --max-redirs 0 --max-time " + limit +
+                  " \"u v\"w\"");
 }
