@@ -69,7 +69,8 @@ std::string withoutPassword(const std::string& line)
     Fields at;
     if (!findFields(line, at))
         return line;
-    return line.substr(0, at.downpassStart) + "***" + line.substr(at.downpassEnd);
+    // A password may itself hold "@@": where it ends cannot be told.
+    return line.substr(0, at.downpassStart) + "***";
 }
 
 std::string percentEncode(const std::string& value)

@@ -15,8 +15,8 @@ struct CertificateLine {
 // one of \ / : * ? < > | in certsid or filetype.
 bool parseCertificateLine(const std::string& line, CertificateLine& fields);
 
-// The line as a refused one is logged: its password field, where it has one, as "***"; every
-// other character as written. Logs travel further than certs.conf.
+// The line as a refused one is logged: everything after its second "@@", where it has one, as
+// "***"; the rest as written. Logs travel further than certs.conf.
 std::string withoutPassword(const std::string& line);
 
 // The certificate service's base URL, fixed at build time; it ends in a slash.

@@ -41,6 +41,14 @@ bool readLine(std::istream& in, std::string& line, bool& tooLong)
     return any;
 }
 
+// Several Windows editors start a UTF-8 file with its byte-order mark: not part of the first key.
+std::istringstream linesOf(const std::string& bytes)
+{
+    static const std::string utf8Mark = "\xEF\xBB\xBF";
+    const bool marked = bytes.compare(0, utf8Mark.size(), utf8Mark) == 0;
+    return std::istringstream(marked ? bytes.substr(utf8Mark.size()) : bytes);
+}
+
 // Decimal after optional white space and sign; no digits read as 0; out of range saturates.
 std::int32_t readNumber(const std::string& value)
 {
@@ -53,6 +61,11 @@ std::int32_t readNumber(const std::string& value)
 }
 
 } // namespace
+
+bool isUtf16(const std::string& bytes)
+{
+    return bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
+}
 
 bool intervalPassed(std::int64_t passTime, std::int64_t lastRun, std::int32_t intv)
 {
@@ -70,7 +83,7 @@ bool readConfigFile(const std::string& path, std::string& bytes)
 
 bool parsePassConfig(const std::string& bytes, std::int64_t passTime, std::int64_t lastRun, PassConfig& config)
 {
-    std::istringstream file(bytes);
+    std::istringstream file = linesOf(bytes);
     std::string line;
     bool tooLong;
     while (readLine(file, line, tooLong)) {
@@ -104,7 +117,7 @@ bool parsePassConfig(const std::string& bytes, std::int64_t passTime, std::int64
 
 int countLongLines(const std::string& bytes)
 {
-    std::istringstream file(bytes);
+    std::istringstream file = linesOf(bytes);
     int longLines = 0;
     std::string line;
     bool tooLong;

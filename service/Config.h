@@ -22,7 +22,10 @@ bool intervalPassed(std::int64_t passTime, std::int64_t lastRun, std::int32_t in
 // The whole file, in one read of it. False when it cannot be opened or read.
 bool readConfigFile(const std::string& path, std::string& bytes);
 
-// Reads the file's bytes into config. False when an "intv" line is below the minimum or not yet
+// True for bytes that begin with a UTF-16 byte-order mark, either way round: not lines of text.
+bool isUtf16(const std::string& bytes);
+
+// Reads the file's bytes into config, after a UTF-8 byte-order mark where it begins with one. False when an "intv" line is below the minimum or not yet
 // due: the pass ends there, the lines after it unread.
 bool parsePassConfig(const std::string& bytes, std::int64_t passTime, std::int64_t lastRun, PassConfig& config);
 

@@ -16,6 +16,7 @@ namespace {
 const char* const formatError = "\r\nRun Schedule Failed! Format Error! ";
 const char* const startLine = "\r\nRun Schedule Start! ";
 const char* const endLine = "\r\nRun Schedule End! ";
+const char* const cannotRemoveErrorFile = "\r\n\tCan not remove the error file! ";
 
 // curl's own --max-time, in seconds: a transfer that stalls ends with a "curl:" line and is
 // judged failed, so no download holds the pass, and with it a requested stop, much longer.
@@ -28,16 +29,6 @@ std::string timeText()
     __time64_t now = _time64(nullptr);
     const char* text = _ctime64(&now);
     return text != nullptr ? text : "";
-}
-
-void removeOldErrorFile(const std::string& path)
-{
-    try {
-        if (fileExists(path))
-            DeleteFileA(path.c_str());
-    } catch (...) {
-        // A file that stays is still replaced by curl's own.
-    }
 }
 
 KernelHandle startCurl(const std::string& parameters, const std::string& directory)
@@ -66,14 +57,26 @@ bool waitForCurl(const KernelHandle& curl)
     return false;
 }
 
+// Read once curl has ended. Without a process nothing ran, and the error file that is then
+// missing fails the line.
+unsigned long exitCodeOf(const KernelHandle& curl)
+{
+    DWORD code = 0;
+    if (curl && !GetExitCodeProcess(curl.get(), &code))
+        return STILL_ACTIVE;
+    return code;
+}
+
 } // namespace
 
 std::string temporaryFileName(const std::string& outputFile) { return outputFile + ".part"; }
 
 std::string curlParameters(const std::string& errorFile, const std::string& outputFile, const std::string& url)
 {
-    return "--stderr " + errorFile + " -o \"" + outputFile + "\" -f --max-time " + std::to_string(curlMaxTimeSeconds) +
-           " \"" + url + "\"";
+    // -L with no redirect allowed: a 3xx answer (a sign-on page in front of the service) fails
+    // with curl's message, where -f alone would store its body as the certificate.
+    return "--stderr " + errorFile + " -o \"" + outputFile + "\" -f -L --max-redirs 0 --max-time " +
+           std::to_string(curlMaxTimeSeconds) + " \"" + url + "\"";
 }
 
 bool downloadCertificate(const std::string& line, const std::string& clientid, const std::string& directory,
@@ -89,7 +92,12 @@ bool downloadCertificate(const std::string& line, const std::string& clientid, c
     download.errorFile = errorFileName(fields);
     download.outputPath = resolveInDirectory(directory, fields.outputFile);
     download.temporaryPath = resolveInDirectory(directory, temporaryFile);
-    removeOldErrorFile(directory + download.errorFile);
+    const std::string errorPath = directory + download.errorFile;
+    if (!removeFile(errorPath)) {
+        logLine(cannotRemoveErrorFile + errorPath);
+        download.errorFileRemoved = false;
+        return true;
+    }
     // Left missing by an earlier pass that could put neither certificate in place: the old one is
     // back before this download, whatever becomes of it.
     restoreOldCertificate(download.outputPath);
@@ -97,6 +105,7 @@ bool downloadCertificate(const std::string& line, const std::string& clientid, c
     KernelHandle curl = startCurl(curlParameters(download.errorFile, temporaryFile, url), directory);
     logLine(startLine + timeText());
     download.curlEnded = waitForCurl(curl);
+    download.exitCode = exitCodeOf(curl);
     logLine(endLine + timeText());
     return true;
 }

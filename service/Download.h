@@ -10,6 +10,10 @@ std::string temporaryFileName(const std::string& outputFile);
 std::string curlParameters(const std::string& errorFile, const std::string& outputFile, const std::string& url);
 
 struct FinishedDownload {
+    // False when something of the error file's name could not be removed: curl was not started,
+    // since it could not write its messages there and the judgement would read the old ones.
+    bool errorFileRemoved = true;
+    unsigned long exitCode = 0; // curl's own, when it ended by itself
     std::string errorFile;     // bare name, in the program directory
     std::string outputPath;    // where the certificate belongs
     std::string temporaryPath; // where curl wrote it

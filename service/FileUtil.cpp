@@ -18,6 +18,18 @@ bool holdsBytes(const std::string& path)
            (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0);
 }
 
+bool removeFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    return DeleteFileA(path.c_str()) != 0;
+}
+
 std::string& trimSpaces(std::string& text)
 {
     std::string::size_type first = text.find_first_not_of(' ');

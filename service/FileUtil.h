@@ -8,6 +8,9 @@ bool fileExists(std::string path);
 // True for an existing file of at least one byte.
 bool holdsBytes(const std::string& path);
 
+// Removes a file, read-only or not; true when there is none (left) of that name.
+bool removeFile(const std::string& path);
+
 // Removes leading and trailing blanks (code 32 only: tabs stay) in place.
 std::string& trimSpaces(std::string& text);
 

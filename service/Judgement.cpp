@@ -17,6 +17,7 @@ const char* const reloadError = "\r\n\tError Running Reload: ";
 const char* const cannotReplace = "\r\n\tCan not replace the certificate file! ";
 const char* const emptyCertificate = "\r\n\tEmpty certificate file! ";
 const char* const newCertificateKept = "\r\n\tNew certificate kept in ";
+const char* const curlExitCode = "\r\n\tcurl exit code: ";
 
 void openReload(const std::string& reload, const std::string& directory)
 {
@@ -34,7 +35,17 @@ void openReload(const std::string& reload, const std::string& directory)
 
 void judgeDownload(const FinishedDownload& download, const std::string& reload, const std::string& directory)
 {
+    // curl never started: nothing of this line is touched.
+    if (!download.errorFileRemoved) {
+        logLine(hasError + reload);
+        return;
+    }
     bool failed = checkCurlErrorFile(download.errorFile) || !download.curlEnded;
+    // A curl killed or crashed mid-transfer leaves a clean error file and half a body.
+    if (download.curlEnded && download.exitCode != 0) {
+        logLine(curlExitCode + std::to_string(download.exitCode));
+        failed = true;
+    }
     // curl stores an answer with no body as an empty file, or as none, and reports nothing.
     if (!failed && !holdsBytes(download.temporaryPath)) {
         logLine(emptyCertificate + download.outputPath);

@@ -4,19 +4,6 @@
 
 namespace {
 
-// Removes a file, read-only or not; true when there is none (left) of that name.
-bool removeFile(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return true;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return false;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    return DeleteFileA(path.c_str()) != 0;
-}
-
 // The new certificate is in place: what waited beside it is older.
 Placement placed(const std::string& output)
 {

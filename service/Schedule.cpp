@@ -14,11 +14,12 @@ std::int64_t lastRunTime = 0;
 namespace {
 const char* const curlNotFound = "\r\ncurl.exe Not Found! ";
 const char* const lineTooLong = "\r\nRun Schedule Failed! Line Too Long! ";
+const char* const utf16 = "\r\nRun Schedule Failed! certs.conf is UTF-16! ";
 
-// certs.conf as this process last reported its long lines. A check that finds other bytes there
-// reports them even when no pass goes ahead: a long intv or only cert line, most often written
-// while the service runs, stops every pass, and the site would never hear why. Bytes already
-// reported wait for a pass that goes ahead.
+// certs.conf as this process last reported what is wrong with it (long lines, or UTF-16). A
+// check that finds other bytes there reports them even when no pass goes ahead: such a file,
+// most often written while the service runs, stops every pass, and the site would never hear
+// why. Bytes already reported wait for a pass that goes ahead.
 std::string reportedConfig;
 
 void reportLongLines(int longLines)
@@ -40,12 +41,17 @@ void runScheduleAt(std::int64_t passTime)
         std::string bytes;
         if (!readConfigFile(configPath, bytes))
             return;
+        // What PowerShell 5's ">" writes: no line of it reads as a setting.
+        const bool unreadable = isUtf16(bytes);
         PassConfig config;
-        if (!parsePassConfig(bytes, passTime, lastRunTime, config) || config.intv < minimumInterval ||
+        if (unreadable || !parsePassConfig(bytes, passTime, lastRunTime, config) || config.intv < minimumInterval ||
             config.certs.empty() || !intervalPassed(passTime, lastRunTime, config.intv)) {
             if (bytes != reportedConfig) {
                 // The reading may have stopped at an intv line: the whole file is counted.
-                reportLongLines(countLongLines(bytes));
+                if (unreadable)
+                    logLine(utf16);
+                else
+                    reportLongLines(countLongLines(bytes));
                 reportedConfig.swap(bytes);
             }
             return;

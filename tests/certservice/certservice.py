@@ -26,7 +26,7 @@ def unquote(text):
 
 def load_accounts(state):
     """Lines of "certsid downpass file [mode]", certsid and downpass percent-encoded; mode is ok
-    (default), stall or cut."""
+    (default), stall, cut or redirect."""
     accounts = {}
     with open(os.path.join(state, "accounts"), encoding="utf-8") as f:
         for line in f:
@@ -66,6 +66,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if query.get("downpass") != password:
             self.send_error(403)
             return
+        if mode == "redirect":
+            self.send_redirect()
+            return
         with open(path, "rb") as f:
             body = f.read()
         self.send_response(200)
@@ -80,6 +83,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if mode == "stall":
             self.wait_for_client_to_leave()
         self.close_connection = True
+
+    def send_redirect(self):
+        """What a sign-on proxy in front of the service answers: a 302 with a page of its own."""
+        body = b"<html><body><a href=\"/login\">Sign in</a></body></html>\n"
+        self.send_response(302)
+        self.send_header("Location", "/login")
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def wait_for_client_to_leave(self):
         deadline = time.monotonic() + STALL_SECONDS

@@ -84,17 +84,19 @@ TEST(CertificateLine, RefusesFieldsThatCannotStandOnCurlsCommandLine)
     EXPECT_EQ(parse("site.pfx@@ id1 @@pw@@ pfx "), (Parsed{true, "site.pfx", "id1", "pw", "pfx"}));
 }
 
-TEST(CertificateLine, ALoggedLineShowsEverythingButItsPassword)
+// The password may itself hold "@@": all that follows the second separator is hidden.
+TEST(CertificateLine, ALoggedLineShowsNothingAfterItsSecondSeparator)
 {
     struct Case {
         std::string line, logged;
     } cases[] = {
-        {"\"D:\\My Certs\\site.pfx\"@@1001@@s3cret@@pfx", "\"D:\\My Certs\\site.pfx\"@@1001@@***@@pfx"},
-        {" site.pfx @@ id 1 @@ s3cret @@ p fx ", " site.pfx @@ id 1 @@***@@ p fx "},
+        {"\"D:\\My Certs\\site.pfx\"@@1001@@s3cret@@pfx", "\"D:\\My Certs\\site.pfx\"@@1001@@***"},
+        {" site.pfx @@ id 1 @@ s3cret @@ p fx ", " site.pfx @@ id 1 @@***"},
         {"site.pfx@@id1@@s3cret", "site.pfx@@id1@@***"},
         {"site.pfx@@id1@@", "site.pfx@@id1@@***"},
-        {"site.pfx@@id1@@s3cret@@p|fx@@more@@", "site.pfx@@id1@@***@@p|fx@@more@@"},
-        {"a@@@b@@@s3cret@@@x", "a@@@b@@***@@@x"},
+        {"site.pfx@@id1@@s3cret@@p|fx@@more@@", "site.pfx@@id1@@***"},
+        {"site.pfx@@1001@@pa@@ss word@@pfx", "site.pfx@@1001@@***"},
+        {"a@@@b@@@s3cret@@@x", "a@@@b@@***"},
         // No password field: the line is all there is to find it by.
         {"site.pfx@@id1", "site.pfx@@id1"},
         {"no separators", "no separators"},
@@ -154,13 +156,14 @@ TEST(CertificateLine, BuildsTheRequestFromEncodedValuesAndTheErrorFileNameFromTh
     EXPECT_EQ(defaultServerUrl(), HALWATCH_SERVER_URL);
 }
 
-TEST(CurlParameters, NameTheErrorFileTheTemporaryOutputTheTimeLimitAndTheUrl)
+TEST(CurlParameters, NameTheErrorFileTheTemporaryOutputNoRedirectTheTimeLimitAndTheUrl)
 {
     EXPECT_EQ(temporaryFileName("certs\\site.pfx"), "certs\\site.pfx.part");
     const std::string limit = std::to_string(HALWATCH_CURL_MAX_TIME);
     EXPECT_EQ(curlParameters("curlerrors_id1_pfx.txt", "site.pfx.part", "https://h/vornhub.qel?a=1&b=2"),
-              "--stderr curlerrors_id1_pfx.txt -o \"site.pfx.part\" -f --max-time " + limit +
+              "--stderr curlerrors_id1_pfx.txt -o \"site.pfx.part\" -f -L --max-redirs 0 --max-time " + limit +
                   " \"https://h/vornhub.qel?a=1&b=2\"");
     EXPECT_EQ(curlParameters("curlerrors_a b_.txt", "my \"site\".pfx.part", "u v\"w"),
-              "--stderr curlerrors_a b_.txt -o \"my \"site\".pfx.part\" -f --max-time " + limit + " \"u v\"w\"");
+              "--stderr curlerrors_a b_.txt -o \"my \"site\".pfx.part\" -f -L --max-redirs 0 --max-time " + limit +
+                  " \"u v\"w\"");
 }

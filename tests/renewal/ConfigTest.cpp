@@ -63,6 +63,8 @@ TEST(Config, ReadsLinesAsTheFileHoldsThem)
          {true, 60, {"a@@b@@c"}, "host", "r.cmd"}},
         {"LF", "intv=60\ncert=a@@b@@c\nclientid=host\nreload=r.cmd\n", {true, 60, {"a@@b@@c"}, "host", "r.cmd"}},
         {"last line without line end", "intv=60\ncert=x", {true, 60, {"x"}, "default", ""}},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBFintv=60\ncert=x", {true, 60, {"x"}, "default", ""}},
+        {"the mark anywhere else is text", "intv=60\n\xEF\xBB\xBF" "cert=x", {true, 60, {}, "default", ""}},
         {"comments", "#intv=4\nintv=60\n#cert=a\ncert=b\n#", {true, 60, {"b"}, "default", ""}},
         {"# after a blank is a key", " #cert=a\ncert=b\nintv=60", {true, 60, {"b"}, "default", ""}},
         {"lines without =", "cert a@@b@@c\nintv 4\n\nintv=60\ncert=b", {true, 60, {"b"}, "default", ""}},

@@ -1,6 +1,8 @@
 // Schedule passes with the real curl (through curl.exe) against the local certificate service.
 #include "RenewalSupport.h"
 
+#include "common/UniqueHandle.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -39,6 +41,13 @@ protected:
 };
 
 const std::string forbidden = "curl: (22) The requested URL returned error: 403";
+
+// curl's message for a transfer of the local service's cut account.
+std::string cutLine(const std::string& body)
+{
+    return "curl: (18) transfer closed with " + std::to_string(body.size() - body.size() / 2) +
+           " bytes remaining to read";
+}
 
 } // namespace
 
@@ -85,10 +94,8 @@ TEST_F(Download, FailedTransfersLeaveTheOldCertificateUntouched)
         double atLeastSeconds;
     } cases[] = {
         {"a stalled transfer ends at the time limit", "stall01", timedOutLine(whole), HALWATCH_CURL_MAX_TIME},
-        {"a transfer cut off", "cut01",
-         "curl: (18) transfer closed with " + std::to_string(whole.size() - whole.size() / 2) +
-             " bytes remaining to read",
-         0},
+        {"a transfer cut off", "cut01", cutLine(whole), 0},
+        {"a redirect to a sign-on page", "moved01", "curl: (47) Maximum (0) redirects followed", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +173,79 @@ TEST_F(Download, ACurlThatNeverEndsIsEndedAfterItsTimeLimitAndThrownAway)
     EXPECT_GE(seconds, HALWATCH_CURL_MAX_TIME);
 }
 
+// Killed or crashed mid-transfer, curl leaves only its progress meter in its error file.
+TEST_F(Download, ACurlThatCrashesMidTransferFailsByItsExitCode)
+{
+    copyFile(programDirectory() + "crashing_curl.exe", dir.file("curl.exe"));
+    writeFile(dir.file("site.pfx"), "old certificate");
+    EXPECT_EQ(pass("cert=site.pfx@@site01@@pass01@@pfx\r\n"),
+              logged("\r\nRun Schedule Start! <time>\n") + logged("\r\nRun Schedule End! <time>\n") +
+                  logged("  % Total    % Received % Xferd  Average Speed   Time    Time     Time  Current") +
+                  logged("\r\n") + logged("") + logged("\r\n") + logged("\r\n\tcurl exit code: 3221225477") +
+                  logged("\r\n\tHasERROR No Restart: reload.cmd"));
+    EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
+    EXPECT_FALSE(exists(dir.file("site.pfx.part")));
+    EXPECT_EQ(dir.reloads(0), "");
+}
+
+// An error file left by an earlier download never decides a later one: it goes before curl
+// starts, read-only or not, and where it cannot go curl is not started.
+TEST_F(Download, AnOldErrorFileGoesBeforeCurlStartsOrTheLineFailsWithoutCurl)
+{
+    const std::string whole = served("site01.pfx");
+    enum Left { readOnly, heldOpen, directory };
+    struct Case {
+        const char* name;
+        Left left;
+        const char* certsid;
+        const char* oldErrors;
+        std::string out; // empty: the line fails without curl
+        std::string certificateAfter;
+    } cases[] = {
+        {"read-only, with an old failure, before a good download", readOnly, "site01", "curl: (6) old failure\n",
+         downloadArrived("reload.cmd"), whole},
+        {"read-only and clean, before a transfer cut off", readOnly, "cut01", "no error\n",
+         downloadFailed(cutLine(whole), "reload.cmd"), "old certificate"},
+        {"held open without delete sharing", heldOpen, "site01", "no error\n", "", "old certificate"},
+        {"a directory in its place", directory, "site01", nullptr, "", "old certificate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.file("site.pfx"), "old certificate");
+        const std::string errorFile = dir.file("curlerrors_" + std::string(c.certsid) + "_pfx.txt");
+        FileHandle held;
+        if (c.left == directory) {
+            ASSERT_TRUE(CreateDirectoryA(errorFile.c_str(), nullptr));
+        } else {
+            writeFile(errorFile, c.oldErrors);
+            if (c.left == readOnly) {
+                ASSERT_TRUE(SetFileAttributesA(errorFile.c_str(), FILE_ATTRIBUTE_READONLY));
+            }
+            if (c.left == heldOpen) {
+                // As a scanner or a backup tool might.
+                held.reset(CreateFileA(errorFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+                ASSERT_TRUE(held);
+            }
+        }
+        const std::string before = requestLog();
+        const std::string out = pass("cert=site.pfx@@" + std::string(c.certsid) + "@@pass01@@pfx\r\n");
+        if (c.out.empty()) {
+            EXPECT_EQ(out, logged("\r\n\tCan not remove the error file! " + errorFile) +
+                               logged("\r\n\tHasERROR No Restart: reload.cmd"));
+            EXPECT_EQ(requestLog(), before);
+        } else {
+            EXPECT_EQ(out, c.out);
+        }
+        EXPECT_EQ(readFile(dir.file("site.pfx")), c.certificateAfter);
+        EXPECT_FALSE(exists(dir.file("site.pfx.part")));
+        held.reset();
+        DeleteFileA(errorFile.c_str());
+        RemoveDirectoryA(errorFile.c_str());
+    }
+    EXPECT_EQ(dir.reloads(1), dir.reloaded());
+}
+
 TEST_F(Download, TheServiceGetsTheValuesExactlyAsCertsConfHoldsThem)
 {
     // The second line holds the same values, already percent-encoded: they go out as they are.
@@ -184,12 +264,14 @@ TEST_F(Download, LinesThatWouldChangeCurlsCommandLineAreFormatErrorsAndStartNoth
     const struct {
         std::string line, logged;
     } lines[] = {
-        {"my \"site\".pfx@@site01@@s3cret01@@pfx", "my \"site\".pfx@@site01@@***@@pfx"},
-        {"\"D:\\My Certs\\site.pfx\"@@1001@@s3cret02@@pfx", "\"D:\\My Certs\\site.pfx\"@@1001@@***@@pfx"},
-        {"site.pfx@@site01 --config evil@@ s3cret03 @@pfx", "site.pfx@@site01 --config evil@@***@@pfx"},
-        {"site.pfx@@site01@@s3cret04@@pfx\t-K\tevil", "site.pfx@@site01@@***@@pfx\t-K\tevil"},
+        {"my \"site\".pfx@@site01@@s3cret01@@pfx", "my \"site\".pfx@@site01@@***"},
+        {"\"D:\\My Certs\\site.pfx\"@@1001@@s3cret02@@pfx", "\"D:\\My Certs\\site.pfx\"@@1001@@***"},
+        {"site.pfx@@site01 --config evil@@ s3cret03 @@pfx", "site.pfx@@site01 --config evil@@***"},
+        {"site.pfx@@site01@@s3cret04@@pfx\t-K\tevil", "site.pfx@@site01@@***"},
         {"site.pfx@@..\\site01@@s3cret05", "site.pfx@@..\\site01@@***"},
-        {"site.pfx@@site01@@s3cret06@@p|fx@@x", "site.pfx@@site01@@***@@p|fx@@x"},
+        {"site.pfx@@site01@@s3cret06@@p|fx@@x", "site.pfx@@site01@@***"},
+        // A password that holds "@@" splits into a filetype with a blank.
+        {"site.pfx@@site01@@s3c@@ret07 x@@pfx", "site.pfx@@site01@@***"},
     };
     std::string certs, expected;
     for (const auto& l : lines) {
@@ -199,7 +281,8 @@ TEST_F(Download, LinesThatWouldChangeCurlsCommandLineAreFormatErrorsAndStartNoth
     const std::string before = requestLog();
     const std::string out = pass(certs);
     EXPECT_EQ(out, expected);
-    EXPECT_EQ(out.find("s3cret"), std::string::npos);
+    EXPECT_EQ(out.find("s3c"), std::string::npos);
+    EXPECT_EQ(out.find("ret0"), std::string::npos);
     EXPECT_EQ(requestLog(), before);
     EXPECT_FALSE(exists(dir.file("site.pfx")));
     EXPECT_EQ(dir.reloads(0), "");

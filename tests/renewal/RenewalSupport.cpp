@@ -49,7 +49,10 @@ std::string downloadArrived(const std::string& reload)
 
 std::string downloadFailed(const std::string& curlLine, const std::string& reload)
 {
-    return timeLines + progress + logged(curlLine) + logged("\r\n") + logged("\r\n\tHasERROR No Restart: " + reload);
+    // curl ends with the number its line gives: "curl: (N) ...".
+    const std::string exitCode = curlLine.substr(7, curlLine.find(')') - 7);
+    return timeLines + progress + logged(curlLine) + logged("\r\n") + logged("\r\n\tcurl exit code: " + exitCode) +
+           logged("\r\n\tHasERROR No Restart: " + reload);
 }
 
 std::string timedOutLine(const std::string& body)

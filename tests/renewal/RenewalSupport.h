@@ -21,7 +21,8 @@ std::string maskCurl(const std::string& text);
 // The messages of one download whose error file holds no curl line, up to the judgement.
 std::string cleanDownload();
 
-// The messages of one download that arrived whole, or that failed with curl's line, as masked.
+// The messages of one download that arrived whole, or that failed with curl's line (and the
+// exit code it names), as masked.
 std::string downloadArrived(const std::string& reload);
 std::string downloadFailed(const std::string& curlLine, const std::string& reload);
 

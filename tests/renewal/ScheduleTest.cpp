@@ -146,3 +146,41 @@ TEST(Schedule, LongLinesThatStopEveryPassAreReportedOnceByTheFirstCheckThatReads
         EXPECT_EQ(dir.passes(c.passes), c.out);
     }
 }
+
+// What Windows editors and PowerShell write: UTF-8 is read past its byte-order mark; UTF-16 has
+// no line to read, and the first check that finds it says so, once for each new content.
+TEST(Schedule, AUtf8ByteOrderMarkIsSkippedAndUtf16IsReportedOnce)
+{
+    const std::string settings = "intv=60\r\ncert=a@@b@@c\r\n";
+    auto utf16 = [](const std::string& text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : text)
+            bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return bytes;
+    };
+    const std::string isUtf16 = logged("\r\nRun Schedule Failed! certs.conf is UTF-16! ");
+    const std::string next = "[next: in place]\n";
+    struct Case {
+        const char* name;
+        std::string config;
+        std::string nextConfig; // what "next" puts in its place
+        std::string passes;
+        std::string out;
+    } cases[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + settings, "", "1000", notFound + after("1000", 1000)},
+        {"UTF-16 LE", utf16(settings, false), "", "1000 1001", isUtf16 + after("1000", 0) + after("1001", 0)},
+        {"UTF-16 BE", utf16(settings, true), "", "1000 1001", isUtf16 + after("1000", 0) + after("1001", 0)},
+        {"UTF-16 edited: said again", utf16(settings, false), utf16("intv=120\r\n" + settings, false),
+         "1000 next 1001 1002", isUtf16 + after("1000", 0) + next + isUtf16 + after("1001", 0) + after("1002", 0)},
+        {"UTF-16 saved again as UTF-8", utf16(settings, false), settings, "1000 next 1001",
+         isUtf16 + after("1000", 0) + next + notFound + after("1001", 1001)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramDir dir("schedule", {"schedule_child.exe"});
+        writeFile(dir.file("certs.conf"), c.config);
+        if (!c.nextConfig.empty())
+            writeFile(dir.file("certs.next"), c.nextConfig);
+        EXPECT_EQ(dir.passes(c.passes), c.out);
+    }
+}

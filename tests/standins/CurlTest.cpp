@@ -1,3 +1,4 @@
+#include "common/UniqueHandle.h"
 #include "common/WinePaths.h"
 #include "support/TestSupport.h"
 
@@ -56,6 +57,41 @@ TEST(Curl, MissingFileWithFailFlagGivesCurlsCodeAndMessage)
     EXPECT_EQ(r.out, "");
     EXPECT_NE(readFile(work.file("curlerrors_2_.txt")).find("curl: (37) "), std::string::npos);
     EXPECT_FALSE(exists(work.file("out.pfx")));
+}
+
+// Windows' curl opens its --stderr file as fopen does; where that fails, it leaves the file
+// alone and writes its messages to its own standard error.
+TEST(Curl, AStderrFileWindowsCannotWriteIsLeftAloneWithAWarning)
+{
+    struct Case {
+        const char* name;
+        bool readOnly;
+        bool heldWithoutWriteSharing;
+    } cases[] = {
+        {"read-only", true, false},
+        {"held open without write sharing", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir work("curl-stderr");
+        writeFile(work.file("errors.txt"), "old errors\n");
+        if (c.readOnly) {
+            ASSERT_TRUE(SetFileAttributesA(work.file("errors.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        FileHandle held;
+        if (c.heldWithoutWriteSharing) {
+            held.reset(CreateFileA(work.file("errors.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
+        }
+        RunResult r = curl("--stderr errors.txt -sS -o out.pfx -f \"" + fileUrl(work.file("missing.pfx")) + "\"",
+                           work.path());
+        held.reset();
+        EXPECT_EQ(r.exitCode, 37u);
+        EXPECT_EQ(r.err.rfind("Warning: Failed to open errors.txt!\ncurl: (37) ", 0), 0u) << r.err;
+        EXPECT_EQ(readFile(work.file("errors.txt")), "old errors\n");
+        SetFileAttributesA(work.file("errors.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST(Curl, WritesToItsOwnStreamsWithoutStderrOption)
