@@ -5,6 +5,7 @@ char serviceDisplayName[serviceNameSize] = {};
 
 SERVICE_STATUS serviceStatus = {};
 SERVICE_STATUS_HANDLE serviceStatusHandle = nullptr;
+std::mutex statusMutex;
 
 VornIO::FileOutputStream* logStream = nullptr;
 

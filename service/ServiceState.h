@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 
 // 255 bytes of text and the terminating zero.
 constexpr std::size_t serviceNameSize = 256;
@@ -15,9 +16,11 @@ constexpr std::size_t serviceNameSize = 256;
 extern char serviceName[serviceNameSize];
 extern char serviceDisplayName[serviceNameSize];
 
-// Shared by the control handler and the service thread, which both report through them.
+// Shared by the control handler and the service thread, which both report through them,
+// each report made whole under statusMutex.
 extern SERVICE_STATUS serviceStatus;
 extern SERVICE_STATUS_HANDLE serviceStatusHandle;
+extern std::mutex statusMutex;
 
 // Null until a service run opens its log; the process owns it and never destroys it.
 extern VornIO::FileOutputStream* logStream;
