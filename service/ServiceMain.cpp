@@ -92,9 +92,11 @@ void WINAPI serviceMain(DWORD, LPSTR*)
     logLine(started);
     logStream->flush();
 
-    // The flag is tested around the whole turn: a stop during the sleep still lets the pass run.
-    while (stopRequested != 1) {
-        Sleep(1000);
+    // The sleep ends at once on a stop, and no pass starts once one is requested.
+    for (;;) {
+        WaitForSingleObject(stopEvent.get(), 1000);
+        if (stopRequested == 1)
+            break;
         runSchedule();
         logStream->flush();
     }
@@ -120,6 +122,7 @@ void WINAPI serviceControlHandler(DWORD control)
         return;
     send(SERVICE_STOP_PENDING, 1, stopWaitHintMs);
     stopRequested = 1;
+    SetEvent(stopEvent.get());
 }
 
 void runServiceDispatcher()

@@ -10,3 +10,5 @@ std::mutex statusMutex;
 VornIO::FileOutputStream* logStream = nullptr;
 
 std::atomic<int> stopRequested{0};
+
+const KernelHandle stopEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr));

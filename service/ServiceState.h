@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UniqueHandle.h"
 #include "vornio/FileOutputStream.h"
 
 #include <windows.h>
@@ -27,3 +28,7 @@ extern VornIO::FileOutputStream* logStream;
 
 // Set to 1 by the control handler and never reset; the service loop polls it.
 extern std::atomic<int> stopRequested;
+
+// Manual-reset, signalled right after stopRequested is set: the loop's sleep and each wait for
+// curl end on it, so a stop never waits for a pass.
+extern const KernelHandle stopEvent;
