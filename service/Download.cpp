@@ -3,6 +3,7 @@
 #include "CertificateLine.h"
 #include "FileUtil.h"
 #include "Placement.h"
+#include "ServiceState.h"
 #include "common/UniqueHandle.h"
 #include "vornio/LogLine.h"
 
@@ -19,7 +20,7 @@ const char* const endLine = "\r\nRun Schedule End! ";
 const char* const cannotRemoveErrorFile = "\r\n\tCan not remove the error file! ";
 
 // curl's own --max-time, in seconds: a transfer that stalls ends with a "curl:" line and is
-// judged failed, so no download holds the pass, and with it a requested stop, much longer.
+// judged failed, so no download holds the pass much longer.
 constexpr DWORD curlMaxTimeSeconds = HALWATCH_CURL_MAX_TIME;
 // Beyond its limit curl gets this long to write its message and end before it is ended.
 constexpr DWORD curlGraceMs = 10000;
@@ -45,12 +46,14 @@ KernelHandle startCurl(const std::string& parameters, const std::string& directo
     return KernelHandle(info.hProcess);
 }
 
-// False when curl had to be ended.
+// False when curl had to be ended: it overran its time limit, or the service is stopping.
 bool waitForCurl(const KernelHandle& curl)
 {
     if (!curl)
         return true;
-    if (WaitForSingleObject(curl.get(), curlMaxTimeSeconds * 1000 + curlGraceMs) == WAIT_OBJECT_0)
+    // A curl that has ended comes first, so one that ends as the stop arrives still counts.
+    const HANDLE ends[] = {curl.get(), stopEvent.get()};
+    if (WaitForMultipleObjects(2, ends, FALSE, curlMaxTimeSeconds * 1000 + curlGraceMs) == WAIT_OBJECT_0)
         return true;
     TerminateProcess(curl.get(), 1);
     WaitForSingleObject(curl.get(), curlGraceMs);

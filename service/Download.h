@@ -17,7 +17,7 @@ struct FinishedDownload {
     std::string errorFile;     // bare name, in the program directory
     std::string outputPath;    // where the certificate belongs
     std::string temporaryPath; // where curl wrote it
-    bool curlEnded = true;     // false: curl overran its own time limit and was ended
+    bool curlEnded = true;     // false: curl was ended, past its own time limit or on a stop
 };
 
 // One certificate line up to the end of its curl run. False for a line without the

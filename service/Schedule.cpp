@@ -5,6 +5,7 @@
 #include "FileUtil.h"
 #include "Judgement.h"
 #include "ProgramDirectory.h"
+#include "ServiceState.h"
 #include "vornio/LogLine.h"
 
 #include <ctime>
@@ -66,6 +67,9 @@ void runScheduleAt(std::int64_t passTime)
             return;
         }
         for (const std::string& line : config.certs) {
+            // A stop ends the pass before its next line.
+            if (stopRequested == 1)
+                break;
             FinishedDownload download;
             if (downloadCertificate(line, config.clientid, directory, download))
                 judgeDownload(download, config.reload, directory);

@@ -9,6 +9,8 @@
 
 #include <winsvc.h>
 
+#include <mutex>
+
 namespace {
 
 // "The service cannot be started." in code page 936.
@@ -23,13 +25,37 @@ const char* const ended = "Wrapper Service End.\r\n";
 
 const char* const logFileName = "Halwatchwinlog.log";
 
-void reportState(DWORD state)
+// Each step of the stop sequence, ending a curl included, takes well under a second.
+constexpr DWORD stopWaitHintMs = 3000;
+
+// The caller holds statusMutex.
+void send(DWORD state, DWORD checkPoint, DWORD waitHint)
 {
     serviceStatus.dwCurrentState = state;
     serviceStatus.dwWin32ExitCode = 0;
-    serviceStatus.dwCheckPoint = 0;
-    serviceStatus.dwWaitHint = 0;
+    serviceStatus.dwCheckPoint = checkPoint;
+    serviceStatus.dwWaitHint = waitHint;
     SetServiceStatus(serviceStatusHandle, &serviceStatus);
+}
+
+// Once a stop is reported pending, the start-up reports would take the state back.
+void reportStarting(DWORD state)
+{
+    std::lock_guard<std::mutex> lock(statusMutex);
+    if (stopRequested != 1)
+        send(state, 0, 0);
+}
+
+void reportStopProgress()
+{
+    std::lock_guard<std::mutex> lock(statusMutex);
+    send(SERVICE_STOP_PENDING, serviceStatus.dwCheckPoint + 1, stopWaitHintMs);
+}
+
+void reportStopped()
+{
+    std::lock_guard<std::mutex> lock(statusMutex);
+    send(SERVICE_STOPPED, 0, 0);
 }
 
 } // namespace
@@ -55,9 +81,9 @@ void WINAPI serviceMain(DWORD, LPSTR*)
         reportEvent(serviceNotInstalled);
         return;
     }
-    reportState(SERVICE_START_PENDING);
+    reportStarting(SERVICE_START_PENDING);
     // Reported running before the log exists and before the wrapped application starts.
-    reportState(SERVICE_RUNNING);
+    reportStarting(SERVICE_RUNNING);
 
     logStream = new VornIO::FileOutputStream(getProgramDirectory() + logFileName);
     logLine(prepareStart);
@@ -66,27 +92,37 @@ void WINAPI serviceMain(DWORD, LPSTR*)
     logLine(started);
     logStream->flush();
 
-    // The flag is tested around the whole turn: a stop during the sleep still lets the pass run.
-    while (stopRequested != 1) {
-        Sleep(1000);
+    // The sleep ends at once on a stop, and no pass starts once one is requested.
+    for (;;) {
+        WaitForSingleObject(stopEvent.get(), 1000);
+        if (stopRequested == 1)
+            break;
         runSchedule();
         logStream->flush();
     }
 
+    reportStopProgress();
     logLine(ended);
     runStopScript();
+    reportStopProgress();
     reportEvent(serviceStopped);
+    reportStopProgress();
     logStream->close();
     // The last act: once stopped is reported, the dispatcher returns and the process ends.
-    reportState(SERVICE_STOPPED);
+    reportStopped();
 }
 
 void WINAPI serviceControlHandler(DWORD control)
 {
     if (control != SERVICE_CONTROL_STOP && control != SERVICE_CONTROL_SHUTDOWN)
         return;
-    reportState(SERVICE_STOP_PENDING);
+    std::lock_guard<std::mutex> lock(statusMutex);
+    // A stop already under way reports its own progress, and nothing may follow its STOPPED.
+    if (stopRequested == 1)
+        return;
+    send(SERVICE_STOP_PENDING, 1, stopWaitHintMs);
     stopRequested = 1;
+    SetEvent(stopEvent.get());
 }
 
 void runServiceDispatcher()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UniqueHandle.h"
 #include "vornio/FileOutputStream.h"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 
 // 255 bytes of text and the terminating zero.
 constexpr std::size_t serviceNameSize = 256;
@@ -15,12 +17,18 @@ constexpr std::size_t serviceNameSize = 256;
 extern char serviceName[serviceNameSize];
 extern char serviceDisplayName[serviceNameSize];
 
-// Shared by the control handler and the service thread, which both report through them.
+// Shared by the control handler and the service thread, which both report through them,
+// each report made whole under statusMutex.
 extern SERVICE_STATUS serviceStatus;
 extern SERVICE_STATUS_HANDLE serviceStatusHandle;
+extern std::mutex statusMutex;
 
 // Null until a service run opens its log; the process owns it and never destroys it.
 extern VornIO::FileOutputStream* logStream;
 
 // Set to 1 by the control handler and never reset; the service loop polls it.
 extern std::atomic<int> stopRequested;
+
+// Manual-reset, signalled right after stopRequested is set: the loop's sleep and each wait for
+// curl end on it, so a stop never waits for a pass.
+extern const KernelHandle stopEvent;

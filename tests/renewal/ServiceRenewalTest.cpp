@@ -155,26 +155,6 @@ TEST_F(ServiceRenewal, AnUntrustedServerCertificateChangesNothing)
     EXPECT_EQ(dir.reloads(0), "");
 }
 
-TEST_F(ServiceRenewal, AStopDuringADownloadTakesEffectAfterThePass)
-{
-    writeFile(dir.file("site.pfx"), "old certificate");
-    configure("cert=site.pfx@@stall01@@pass01@@pfx\r\ncert=site01.pfx@@site01@@pass01@@pfx\r\n");
-    start();
-    ASSERT_TRUE(waitUntil(
-        [&] { return requested("certsid=stall01&downpass=pass01&clientid=" + name + "&filetype=pfx"); }, 60000));
-    const DWORD stopAsked = GetTickCount();
-    stop();
-    ASSERT_TRUE(stopped());
-    // The stalled transfer had seconds to go when the stop came.
-    EXPECT_GE(GetTickCount() - stopAsked, 2000u);
-    const std::string whole = readFile(state + "site01.pfx");
-    EXPECT_EQ(maskCurl(maskTimes(log())), serviceStarted + downloadFailed(timedOutLine(whole), "reload.cmd") +
-                                              downloadArrived("reload.cmd") + serviceEnded);
-    EXPECT_EQ(readFile(dir.file("site.pfx")), "old certificate");
-    EXPECT_EQ(readFile(dir.file("site01.pfx")), whole);
-    EXPECT_EQ(dir.reloads(1), dir.reloaded());
-}
-
 TEST_F(ServiceRenewal, ALongOnlyCertLineIsReportedOnceAfterTheStartThoughNoPassGoesAhead)
 {
     const std::string tooLong = logged("\r\nRun Schedule Failed! Line Too Long! ");

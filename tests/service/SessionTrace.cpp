@@ -82,7 +82,11 @@ std::string traced(const std::string& text)
     return out + "\"";
 }
 
-std::string status(const char* state) { return std::string("SetServiceStatus 0x10 ") + state + " 0x5 0 0 0 0"; }
+// Type, state, controls accepted, the two exit codes, checkpoint and wait hint, as Wine traces them.
+std::string status(const char* state, const char* checkPointAndHint = "0 0")
+{
+    return std::string("SetServiceStatus 0x10 ") + state + " 0x5 0 0 " + checkPointAndHint;
+}
 
 std::string windowsPath(std::string unixPath)
 {
@@ -128,10 +132,14 @@ std::vector<std::string> serviceRun(const std::string& name, const std::vector<u
     };
     for (unsigned c : controls)
         calls.push_back("control " + std::to_string(c));
+    // Stop pending, its checkpoint rising with each step of the stop sequence, 3 s hinted.
     calls.push_back("control 1");
-    calls.push_back(status("0x3"));
+    calls.push_back(status("0x3", "0x1 0xbb8"));
+    calls.push_back(status("0x3", "0x2 0xbb8"));
+    calls.push_back(status("0x3", "0x3 0xbb8"));
     for (const auto& c : eventEntry(name, "Wrapper Service Stoped!"))
         calls.push_back(c);
+    calls.push_back(status("0x3", "0x4 0xbb8"));
     calls.push_back(status("0x1"));
     return calls;
 }
