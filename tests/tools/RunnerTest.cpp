@@ -1,6 +1,8 @@
 #include "tools/common/AnsiText.h"
 #include "tools/common/CommandRunner.h"
 
+#include "common/UniqueHandle.h"
+
 #include "support/TestSupport.h"
 
 #include <windows.h>
@@ -95,6 +97,38 @@ TEST(RunCommand, ReadsUntilAGrandchildHoldingThePipesHasEnded)
     EXPECT_GE(took, 1500u);
 }
 
+// A hanging certutil or netsh must not hold an unattended tool: the run ends at 60 s, and the child
+// with it; a program that inherited the streams is no longer waited for.
+TEST(RunCommand, EndsTheRunAfter60Seconds)
+{
+    struct Case {
+        const char* name;
+        const char* arguments;
+        std::string result;
+        bool ended;
+    } cases[] = {
+        {"a child that keeps its streams open", "pid out:, sleep:65000 out:late", ",", false},
+        {"a grandchild that keeps them open", "pid out:, spawn out:grandchild sleep:65000 out:late", ",grandchild",
+         true},
+    };
+    for (const auto& c : cases) {
+        ChildExit exit;
+        ULONGLONG start = GetTickCount64();
+        CStringA result = runCommand(streamChild(c.arguments).c_str(), &exit);
+        ULONGLONG took = GetTickCount64() - start;
+        const std::string text(result.GetString());
+        const size_t comma = text.find(',');
+        ASSERT_NE(comma, std::string::npos) << c.name << ": " << text;
+        EXPECT_EQ(text.substr(comma), c.result) << c.name;
+        EXPECT_GE(took, 59000u) << c.name;
+        EXPECT_LT(took, 64000u) << c.name;
+        EXPECT_TRUE(exit.started) << c.name;
+        EXPECT_EQ(exit.ended, c.ended) << c.name;
+        KernelHandle child(OpenProcess(SYNCHRONIZE, FALSE, std::stoul(text.substr(0, comma))));
+        EXPECT_TRUE(!child || WaitForSingleObject(child.get(), 5000) == WAIT_OBJECT_0) << c.name << ": still running";
+    }
+}
+
 TEST(RunCommand, AProgramThatDoesNotExistGivesERRORCP)
 {
     EXPECT_STREQ(runCommand(L"no-such-program-3f9c.exe arg").GetString(), "ERRORCP");
@@ -107,21 +141,24 @@ TEST(RunCommand, TellsHowTheChildEnded)
         const char* name;
         std::wstring commandLine;
         std::string result;
+        bool started;
         bool ended;
         DWORD code;
     } cases[] = {
-        {"success", streamChild("out:fine"), "fine", true, 0},
-        {"failure after output", streamChild("out:partly err:refused exit:1"), "partly\nrefused", true, 1},
-        {"a code beyond a byte", streamChild("exit:2148532311"), "", true, 2148532311u},
-        {"a grandchild that outlives it", streamChild("out:early spawn sleep:500 out:late"), "earlylate", true, 0},
-        {"not started", L"no-such-program-3f9c.exe arg", "ERRORCP", false, 0},
+        {"success", streamChild("out:fine"), "fine", true, true, 0},
+        {"failure after output", streamChild("out:partly err:refused exit:1"), "partly\nrefused", true, true, 1},
+        {"a code beyond a byte", streamChild("exit:2148532311"), "", true, true, 2148532311u},
+        {"a grandchild that outlives it", streamChild("out:early spawn sleep:500 out:late"), "earlylate", true, true, 0},
+        {"not started", L"no-such-program-3f9c.exe arg", "ERRORCP", false, false, 0},
     };
     for (const auto& c : cases) {
         ChildExit exit;
+        exit.started = !c.started;
         exit.ended = !c.ended;
         exit.code = 77;
         CStringA result = runCommand(c.commandLine.c_str(), &exit);
         EXPECT_EQ(std::string(result.GetString()), c.result) << c.name;
+        EXPECT_EQ(exit.started, c.started) << c.name;
         EXPECT_EQ(exit.ended, c.ended) << c.name;
         EXPECT_EQ(exit.code, c.code) << c.name;
         EXPECT_EQ(exit.succeeded(), c.ended && c.code == 0) << c.name;
