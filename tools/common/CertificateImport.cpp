@@ -53,3 +53,10 @@ ImportedCertificate importAndFingerprint(const CStringW& certfile, const CString
     result.fingerprint = extractFingerprint(certsid);
     return result;
 }
+
+CertificateCheck checkCertificate(const ImportedCertificate& certificate)
+{
+    if (!isSha1Thumbprint(certificate.fingerprint))
+        return CertificateCheck::BadFingerprint;
+    return certificate.imported ? CertificateCheck::Passed : CertificateCheck::FailedImport;
+}
