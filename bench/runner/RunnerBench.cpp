@@ -46,7 +46,7 @@ bool viaRunCommand(const std::wstring& command)
     if (!exit.started)
         std::fprintf(stderr, "the child was not started\n");
     else if (!exit.ended)
-        std::fprintf(stderr, "the child was started and still ran when the run's 60 s were up\n");
+        std::fprintf(stderr, "the child was started and still ran when its streams had ended and 60 s had passed\n");
     else
         std::fprintf(stderr, "the child was started and ended with exit code %lu (0x%08lX)\n",
                      static_cast<unsigned long>(exit.code), static_cast<unsigned long>(exit.code));

@@ -1,8 +1,6 @@
 #include "tools/common/AnsiText.h"
 #include "tools/common/CommandRunner.h"
 
-#include "common/UniqueHandle.h"
-
 #include "support/TestSupport.h"
 
 #include <windows.h>
@@ -95,38 +93,6 @@ TEST(RunCommand, ReadsUntilAGrandchildHoldingThePipesHasEnded)
     ULONGLONG took = GetTickCount64() - start;
     EXPECT_EQ(result, "early\nlate\nel");
     EXPECT_GE(took, 1500u);
-}
-
-// A hanging certutil or netsh must not hold an unattended tool: the run ends at 60 s, and the child
-// with it; a program that inherited the streams is no longer waited for.
-TEST(RunCommand, EndsTheRunAfter60Seconds)
-{
-    struct Case {
-        const char* name;
-        const char* arguments;
-        std::string result;
-        bool ended;
-    } cases[] = {
-        {"a child that keeps its streams open", "pid out:, sleep:65000 out:late", ",", false},
-        {"a grandchild that keeps them open", "pid out:, spawn out:grandchild sleep:65000 out:late", ",grandchild",
-         true},
-    };
-    for (const auto& c : cases) {
-        ChildExit exit;
-        ULONGLONG start = GetTickCount64();
-        CStringA result = runCommand(streamChild(c.arguments).c_str(), &exit);
-        ULONGLONG took = GetTickCount64() - start;
-        const std::string text(result.GetString());
-        const size_t comma = text.find(',');
-        ASSERT_NE(comma, std::string::npos) << c.name << ": " << text;
-        EXPECT_EQ(text.substr(comma), c.result) << c.name;
-        EXPECT_GE(took, 59000u) << c.name;
-        EXPECT_LT(took, 64000u) << c.name;
-        EXPECT_TRUE(exit.started) << c.name;
-        EXPECT_EQ(exit.ended, c.ended) << c.name;
-        KernelHandle child(OpenProcess(SYNCHRONIZE, FALSE, std::stoul(text.substr(0, comma))));
-        EXPECT_TRUE(!child || WaitForSingleObject(child.get(), 5000) == WAIT_OBJECT_0) << c.name << ": still running";
-    }
 }
 
 TEST(RunCommand, AProgramThatDoesNotExistGivesERRORCP)

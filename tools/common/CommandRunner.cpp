@@ -7,9 +7,7 @@ namespace {
 const char* const setupFailed = "ERROR";
 const char* const startFailed = "ERRORCP";
 
-// The whole run, reads included: a child that has not ended by then counts as failed and is ended,
-// so that a hanging certutil or netsh cannot hold an unattended tool for ever.
-constexpr DWORD runLimitMs = 60000;
+constexpr DWORD exitWaitMs = 60000;
 
 CStringA joinStreams(const CStringA& out, const CStringA& err)
 {
@@ -22,18 +20,12 @@ CStringA joinStreams(const CStringA& out, const CStringA& err)
     return both;
 }
 
-DWORD remainingMs(DWORD started)
-{
-    const DWORD elapsed = GetTickCount() - started;
-    return elapsed < runLimitMs ? runLimitMs - elapsed : 0;
-}
-
 // Reads both streams as the child writes them, so that a full pipe on one never holds the child
-// while the other is read; returns when both have ended or the run's time is up (a stream's end
-// is up to the child and to whatever inherited its pipes). Nothing is polled, and no thread is
+// while the other is read; returns when both have ended. Nothing is polled, and no thread is
 // added: under qemu's i386 emulation 32-bit Wine crashes in a process that runs two threads
 // beside its main one.
-void readUntilBothEnd(OutputPipe& out, OutputPipe& err, DWORD started)
+// Unbounded by design, as a stream's end is up to the child and whatever inherited its pipes.
+void readUntilBothEnd(OutputPipe& out, OutputPipe& err)
 {
     OutputPipe* const pipes[] = {&out, &err};
     for (;;) {
@@ -43,10 +35,7 @@ void readUntilBothEnd(OutputPipe& out, OutputPipe& err, DWORD started)
             if (pipe->advance())
                 waitOn[count++] = pipe->readDone();
         }
-        if (count == 0)
-            return;
-        const DWORD woken = WaitForMultipleObjects(count, waitOn, FALSE, remainingMs(started));
-        if (woken == WAIT_FAILED || woken == WAIT_TIMEOUT)
+        if (count == 0 || WaitForMultipleObjects(count, waitOn, FALSE, INFINITE) == WAIT_FAILED)
             return;
     }
 }
@@ -78,17 +67,17 @@ CStringA runCommand(const wchar_t* commandLine, ChildExit* exit)
         return startFailed;
     KernelHandle process(created.hProcess);
     KernelHandle thread(created.hThread);
-    const DWORD started = GetTickCount();
     if (exit)
         exit->started = true;
     out.closeChildEnd();
     err.closeChildEnd();
+    const DWORD started = GetTickCount();
 
-    readUntilBothEnd(out, err, started);
+    readUntilBothEnd(out, err);
 
-    if (WaitForSingleObject(process.get(), remainingMs(started)) != WAIT_OBJECT_0)
-        TerminateProcess(process.get(), 1);
-    else if (exit)
+    // A child still running after this is left to run, and counts as failed.
+    DWORD waited = GetTickCount() - started;
+    if (WaitForSingleObject(process.get(), waited < exitWaitMs ? exitWaitMs - waited : 0) == WAIT_OBJECT_0 && exit)
         exit->ended = GetExitCodeProcess(process.get(), &exit->code) != 0;
     return joinStreams(out.text(), err.text());
 }

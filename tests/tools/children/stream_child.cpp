@@ -3,7 +3,6 @@
 //   flood:N              N bytes of a pattern to standard output, then N to standard error
 //   sleep:MS             waits MS milliseconds
 //   stamp                the performance counter's value, in decimal, to standard output
-//   pid                  its process id, in decimal, to standard output
 //   spawn ARGS...        starts itself with ARGS, sharing its handles, and goes on without waiting
 //   exit:N               ends at once with exit code N
 #include "common/UniqueHandle.h"
@@ -76,10 +75,6 @@ int wmain(int argc, wchar_t* argv[])
             LARGE_INTEGER now;
             QueryPerformanceCounter(&now);
             put(STD_OUTPUT_HANDLE, std::to_string(now.QuadPart));
-            continue;
-        }
-        if (arg == L"pid") {
-            put(STD_OUTPUT_HANDLE, std::to_string(GetCurrentProcessId()));
             continue;
         }
         if (arg == L"spawn") {
