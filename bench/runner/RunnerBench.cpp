@@ -31,12 +31,27 @@ double seconds(LARGE_INTEGER from, LARGE_INTEGER to)
     return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
 }
 
+// A short capture says which side failed: a child that Wine did not start or that died (its exit
+// code), or a runner that lost bytes of a child that ended well.
 bool viaRunCommand(const std::wstring& command)
 {
     // Each stream's first bytesKept bytes, joined by a line feed.
-    if (runCommand(command.c_str()).GetLength() == 2 * OutputPipe::bytesKept + 1)
+    constexpr int expected = 2 * OutputPipe::bytesKept + 1;
+    ChildExit exit;
+    const CStringA captured = runCommand(command.c_str(), &exit);
+    if (captured.GetLength() == expected)
         return true;
-    std::fprintf(stderr, "runCommand did not capture the child's output\n");
+    std::fprintf(stderr, "runCommand did not capture the child's output: %d bytes, not %d; ", captured.GetLength(),
+                 expected);
+    if (!exit.started)
+        std::fprintf(stderr, "the child was not started\n");
+    else if (!exit.ended)
+        std::fprintf(stderr, "the child was started and still ran when its streams had ended and 60 s had passed\n");
+    else
+        std::fprintf(stderr, "the child was started and ended with exit code %lu (0x%08lX)\n",
+                     static_cast<unsigned long>(exit.code), static_cast<unsigned long>(exit.code));
+    if (captured.GetLength() < 16)
+        std::fprintf(stderr, "captured: \"%s\"\n", captured.GetString());
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <string>
+#include <vector>
 
 // Runs a program with the state directory that it and the stand-ins it starts are to use.
 testsupport::RunResult runWithState(const std::string& program, const std::string& arguments,
@@ -23,3 +24,24 @@ struct TestPfx {
 // exportOptions go to "openssl pkcs12 -export": by default openssl encrypts the contents with AES.
 TestPfx makePfx(const testsupport::TempDir& dir, const std::string& name, const std::string& commonName,
                 const std::string& password, const std::string& exportOptions = "");
+
+// A site's certificate (common name "localhost") with its key, issued by an intermediate CA under a
+// root CA, all three in one PFX in an order of the certificate bags that a test chooses.
+class ChainPfx {
+public:
+    enum Part { Site, Intermediate, Root };
+
+    // Makes the three certificates in dir, which it takes for its own: it names its files there.
+    ChainPfx(const testsupport::TempDir& dir, const std::string& password);
+
+    // Writes the PFX as dir's file `name`, its bags in `order`, and gives its Windows path.
+    std::string write(const std::string& name, const std::vector<Part>& order) const;
+
+    // As openssl prints it, without colons.
+    const std::string& thumbprint(Part part) const { return thumbprints_[part]; }
+
+private:
+    const testsupport::TempDir& dir_;
+    std::string password_;
+    std::string thumbprints_[3];
+};

@@ -86,13 +86,77 @@ TEST_F(Halmail, AQuotedPfxPathThatHoldsABlankGivesItsThumbprint)
     }
 }
 
-TEST_F(Halmail, AMissingPsexeGivesERRORCPAndExitCode0)
+// Exchange learns a thumbprint only after both checks: otherwise psexe.bat, a batch file whose
+// arguments cmd parses, would get openssl's error text, a PFX path among it.
+TEST_F(Halmail, RefusesACertificateThatFailsEitherCheck)
 {
-    ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe"});
-    dir.copyIn(pfx_->path, "mail.pfx");
-    RunResult r = dir.run("Halmail.exe", "IMAP mail.pfx s3cret");
-    EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:" + pfx_->thumbprint + "\nRet:ERRORCP\n");
-    EXPECT_EQ(r.exitCode, 0u);
+    const std::string badFingerprint = "\nERROR Fingerprint! Exchange is left unchanged.\n";
+    struct Case {
+        const char* name;
+        bool withOpenssl;
+        bool refuseAes;
+        std::string directory;
+        const char* password;
+        std::string certutil;
+        std::string thumbprint; // empty: openssl's error text
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"wrong password", true, false, "", "wrong", certutilWrongPassword, "", badFingerprint},
+        {"wrong password, a path that holds \"&\"", true, false, "x&echo,INJECTED\\", "wrong",
+         certutilWrongPassword, "", badFingerprint},
+        {"no openssl", false, false, "", "s3cret", certutilAdded, "ERRORCP", badFingerprint},
+        {"an import that certutil refuses", true, true, "", "s3cret", certutilWrongPassword, pfx_->thumbprint,
+         "\nERROR Import! Exchange is left unchanged.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "psexe.bat"});
+        if (c.withOpenssl)
+            dir.copyIn(programDirectory() + "openssl.exe", "openssl.exe");
+        if (c.refuseAes)
+            dir.refuseAesImports();
+        const PfxPlace place{c.directory, c.directory + "mail.pfx",
+                             c.directory.empty() ? "mail.pfx" : withOwnQuotes(c.directory + "mail.pfx")};
+        dir.placePfx(pfx_->path, place);
+        RunResult r = dir.run("Halmail.exe", "IMAP " + place.argument + " " + c.password);
+        const std::string head = "CertUtil: " + c.certutil + "\nThumbprint:" + c.thumbprint;
+        if (c.thumbprint.empty())
+            EXPECT_TRUE(framedBy(r.out, head, c.refusal));
+        else
+            EXPECT_EQ(r.out, head + c.refusal);
+        EXPECT_EQ(r.exitCode, 1u);
+        EXPECT_FALSE(dir.holds("psexe-args.txt"));
+    }
+}
+
+TEST_F(Halmail, ExitsWith0OnlyWhenPsexeRanAndEndedWith0)
+{
+    const std::string words =
+        "Enable-ExchangeCertificate -Thumbprint " + pfx_->thumbprint + " -Services IMAP -Force -ErrorAction Stop";
+    struct Case {
+        const char* name;
+        bool present;
+        const char* psexe; // null: the tests' own
+        std::string result;
+        unsigned long exitCode;
+    } cases[] = {
+        {"psexe.bat ends with 0", true, nullptr, "psexe.bat: " + words + "\r\n", 0},
+        {"psexe.bat ends with 3", true, "@echo off\r\necho refused\r\nexit /b 3\r\n", "refused\r\n", 1},
+        {"no psexe.bat", false, nullptr, "ERRORCP", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolDir dir("halmail", {"Halmail.exe", "certutil.exe", "openssl.exe"});
+        dir.copyIn(pfx_->path, "mail.pfx");
+        if (c.psexe)
+            writeFile(dir.file("psexe.bat"), c.psexe);
+        else if (c.present)
+            dir.copyIn(programDirectory() + "psexe.bat", "psexe.bat");
+        RunResult r = dir.run("Halmail.exe", "IMAP mail.pfx s3cret");
+        EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:" + pfx_->thumbprint + "\nRet:" + c.result + "\n");
+        EXPECT_EQ(r.exitCode, c.exitCode);
+    }
 }
 
 TEST_F(Halmail, AWrongPasswordAfterAGoodRunDoesNotHandOnTheOldThumbprint)
@@ -101,18 +165,18 @@ TEST_F(Halmail, AWrongPasswordAfterAGoodRunDoesNotHandOnTheOldThumbprint)
     dir.copyIn(pfx_->path, "mail.pfx");
     ASSERT_EQ(dir.run("Halmail.exe", "IMAP mail.pfx s3cret").exitCode, 0u);
     ASSERT_TRUE(dir.holds("mail.pfx.crt"));
+    const std::string enabledOnce = readFile(dir.file("psexe-args.txt"));
 
     RunResult r = dir.run("Halmail.exe", "IMAP mail.pfx wrong");
-    const std::string head = "CertUtil: " + certutilWrongPassword + "\nThumbprint:";
-    EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
+    EXPECT_TRUE(framedBy(r.out, "CertUtil: " + certutilWrongPassword + "\nThumbprint:",
+                         "\nERROR Fingerprint! Exchange is left unchanged.\n"));
     EXPECT_EQ(r.out.find(pfx_->thumbprint), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\nRet:psexe.bat: Enable-ExchangeCertificate -Thumbprint "), std::string::npos) << r.out;
-    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_EQ(r.exitCode, 1u);
     EXPECT_FALSE(dir.holds("mail.pfx.crt"));
+    EXPECT_EQ(readFile(dir.file("psexe-args.txt")), enabledOnce);
 }
 
-// Exchange holds no certificate with the empty thumbprint, so the sequence goes on harmlessly.
-TEST_F(Halmail, AnOlderCertificateFileThatCannotBeRemovedGivesTheEmptyThumbprint)
+TEST_F(Halmail, AnOlderCertificateFileThatCannotBeRemovedStopsTheRun)
 {
     for (const PfxPlace& place : pfxPlaces("mail.pfx")) {
         for (const auto& way : undeletableWays) {
@@ -121,10 +185,10 @@ TEST_F(Halmail, AnOlderCertificateFileThatCannotBeRemovedGivesTheEmptyThumbprint
             dir.placePfx(pfx_->path, place);
             RunResult r = dir.runBesideUndeletable(place.path + ".crt", way.how, "Halmail.exe",
                                                    "IMAP " + place.argument + " s3cret");
-            const std::string words = "Enable-ExchangeCertificate -Thumbprint  -Services IMAP -Force -ErrorAction Stop";
-            EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:\nRet:psexe.bat: " + words + "\r\n\n");
-            EXPECT_EQ(r.exitCode, 0u);
+            EXPECT_EQ(r.out, "CertUtil: " + certutilAdded + "\nThumbprint:\nERROR Fingerprint! Exchange is left unchanged.\n");
+            EXPECT_EQ(r.exitCode, 1u);
             EXPECT_EQ(readFile(dir.file(place.path + ".crt")), UndeletableFile::bytes);
+            EXPECT_FALSE(dir.holds("psexe-args.txt"));
         }
     }
 }

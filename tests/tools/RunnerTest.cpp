@@ -107,21 +107,24 @@ TEST(RunCommand, TellsHowTheChildEnded)
         const char* name;
         std::wstring commandLine;
         std::string result;
+        bool started;
         bool ended;
         DWORD code;
     } cases[] = {
-        {"success", streamChild("out:fine"), "fine", true, 0},
-        {"failure after output", streamChild("out:partly err:refused exit:1"), "partly\nrefused", true, 1},
-        {"a code beyond a byte", streamChild("exit:2148532311"), "", true, 2148532311u},
-        {"a grandchild that outlives it", streamChild("out:early spawn sleep:500 out:late"), "earlylate", true, 0},
-        {"not started", L"no-such-program-3f9c.exe arg", "ERRORCP", false, 0},
+        {"success", streamChild("out:fine"), "fine", true, true, 0},
+        {"failure after output", streamChild("out:partly err:refused exit:1"), "partly\nrefused", true, true, 1},
+        {"a code beyond a byte", streamChild("exit:2148532311"), "", true, true, 2148532311u},
+        {"a grandchild that outlives it", streamChild("out:early spawn sleep:500 out:late"), "earlylate", true, true, 0},
+        {"not started", L"no-such-program-3f9c.exe arg", "ERRORCP", false, false, 0},
     };
     for (const auto& c : cases) {
         ChildExit exit;
+        exit.started = !c.started;
         exit.ended = !c.ended;
         exit.code = 77;
         CStringA result = runCommand(c.commandLine.c_str(), &exit);
         EXPECT_EQ(std::string(result.GetString()), c.result) << c.name;
+        EXPECT_EQ(exit.started, c.started) << c.name;
         EXPECT_EQ(exit.ended, c.ended) << c.name;
         EXPECT_EQ(exit.code, c.code) << c.name;
         EXPECT_EQ(exit.succeeded(), c.ended && c.code == 0) << c.name;

@@ -67,3 +67,11 @@ std::string netshAnswer(const std::string& arguments)
     TempDir scratch("netsh-answer");
     return runStandin("netsh", arguments, scratch.path(), scratch.path()).out;
 }
+
+testing::AssertionResult framedBy(const std::string& out, const std::string& head, const std::string& tail)
+{
+    if (out.size() >= head.size() + tail.size() && out.compare(0, head.size(), head) == 0 &&
+        out.compare(out.size() - tail.size(), tail.size(), tail) == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "not framed by the expected text: " << out;
+}

@@ -4,6 +4,8 @@
 
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -59,3 +61,7 @@ inline std::string withOwnQuotes(const std::string& path) { return "\"\\\"" + pa
 
 // What the netsh stand-in answers to a command that changes nothing (help, syntax errors).
 std::string netshAnswer(const std::string& arguments);
+
+// Output that begins with head and ends with tail, for a run whose middle is another program's
+// own text (openssl's messages).
+testing::AssertionResult framedBy(const std::string& out, const std::string& head, const std::string& tail);

@@ -42,8 +42,10 @@ ImportedCertificate importAndFingerprint(const CStringW& certfile, const CString
     if (!removeOlderFile(crtfile))
         return result;
 
+    // The key's certificate alone: openssl keeps the PFX's order of bags, and some exports list a CA
+    // first, which the fingerprint would then be taken from.
     CStringW pfx2crt;
-    pfx2crt.Format(L"openssl pkcs12 -in %s -out %s.crt -nodes -nokeys -passin pass:%s", certfile.GetString(),
+    pfx2crt.Format(L"openssl pkcs12 -in %s -out %s.crt -clcerts -nodes -nokeys -passin pass:%s", certfile.GetString(),
                    certfile.GetString(), pass.GetString());
     runCommand(pfx2crt.GetString());
 
@@ -52,4 +54,11 @@ ImportedCertificate importAndFingerprint(const CStringW& certfile, const CString
     CStringW certsid = ansiToWide(runCommand(openssl.GetString()));
     result.fingerprint = extractFingerprint(certsid);
     return result;
+}
+
+CertificateCheck checkCertificate(const ImportedCertificate& certificate)
+{
+    if (!isSha1Thumbprint(certificate.fingerprint))
+        return CertificateCheck::BadFingerprint;
+    return certificate.imported ? CertificateCheck::Passed : CertificateCheck::FailedImport;
 }

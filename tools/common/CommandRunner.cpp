@@ -67,6 +67,8 @@ CStringA runCommand(const wchar_t* commandLine, ChildExit* exit)
         return startFailed;
     KernelHandle process(created.hProcess);
     KernelHandle thread(created.hThread);
+    if (exit)
+        exit->started = true;
     out.closeChildEnd();
     err.closeChildEnd();
     const DWORD started = GetTickCount();

@@ -6,6 +6,7 @@
 
 // How a child's run ended, for a caller that must not go on after a failed step.
 struct ChildExit {
+    bool started = false;
     bool ended = false; // false: the child could not be started, or still ran when the wait ended
     DWORD code = 0;
 

@@ -60,11 +60,11 @@ bool bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& 
     const CStringW& certsid = certificate.fingerprint;
     // Either way the delete would succeed and the add be refused, leaving the endpoint with no
     // binding: netsh binds only a certificate that is in the store.
-    const bool thumbprint = isSha1Thumbprint(certsid);
-    if (!thumbprint || !certificate.imported) {
+    const CertificateCheck check = checkCertificate(certificate);
+    if (check != CertificateCheck::Passed) {
         printNarrow("HASH:%s\n", toThreadAnsi(certsid).GetString());
-        printWide(thumbprint ? L"ERROR Import! The binding is left unchanged.\n"
-                             : L"ERROR Fingerprint! The binding is left unchanged.\n");
+        printWide(check == CertificateCheck::FailedImport ? L"ERROR Import! The binding is left unchanged.\n"
+                                                          : L"ERROR Fingerprint! The binding is left unchanged.\n");
         return false;
     }
     ApplicationIdGroups appid = applicationIdGroups(certsid);

@@ -25,6 +25,5 @@ int wmain(int argc, wchar_t* argv[])
     if (!startFramework())
         return 1;
     // Arguments after the third are accepted and not used.
-    enableForExchange(argv[1], argv[2], argv[3]);
-    return 0;
+    return enableForExchange(argv[1], argv[2], argv[3]) ? 0 : 1;
 }
