@@ -25,8 +25,9 @@ bool readConfigFile(const std::string& path, std::string& bytes);
 // True for bytes that begin with a UTF-16 byte-order mark, either way round: not lines of text.
 bool isUtf16(const std::string& bytes);
 
-// Reads the file's bytes into config, after a UTF-8 byte-order mark where it begins with one. False when an "intv" line is below the minimum or not yet
-// due: the pass ends there, the lines after it unread.
+// Reads the file's bytes into config, after a UTF-8 byte-order mark where it begins with one.
+// False when an "intv" line is below the minimum or not yet due: the pass ends there, the lines
+// after it unread.
 bool parsePassConfig(const std::string& bytes, std::int64_t passTime, std::int64_t lastRun, PassConfig& config);
 
 // The lines beyond 1023 characters, all of them.

@@ -44,12 +44,6 @@ protected:
             arguments.replace(at, 1, pfx_->thumbprint);
         return runStandin("netsh", arguments, files_->path(), state_.path());
     }
-    std::string lower(std::string text)
-    {
-        for (char& c : text)
-            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-        return text;
-    }
 
     static TempDir* files_;
     static TestPfx* pfx_;
@@ -88,20 +82,20 @@ TEST_F(Netsh, KeepsBindingsByIpAndHostName)
              netshAdded, 0},
             {"http add sslcert hostnameport=WWW.Example.TEST:443 certhash=@ appid={x} certstorename=MY",
              netshAlreadyBound, 1},
-            {"http add sslcert hostnameport=0.0.0.0:443 certhash=" + lower(pfx_->thumbprint) + " appid={x}",
+            {"http add sslcert hostnameport=0.0.0.0:443 certhash=" + lowerCase(pfx_->thumbprint) + " appid={x}",
              netshAdded, 0},
             {"HTTP ADD SSLCERT IPPORT=10.0.0.1:8443 CERTHASH=@ APPID={x}", netshAdded, 0},
             {"http show sslcert",
              shownBindings(shownBinding(false, "0.0.0.0:443", pfx_->thumbprint, appid, "(null)") +
                            shownBinding(true, "www.example.test:443", pfx_->thumbprint, appid, "MY") +
-                           shownBinding(true, "0.0.0.0:443", lower(pfx_->thumbprint), "{x}", "(null)") +
+                           shownBinding(true, "0.0.0.0:443", lowerCase(pfx_->thumbprint), "{x}", "(null)") +
                            shownBinding(false, "10.0.0.1:8443", pfx_->thumbprint, "{x}", "(null)")),
              0},
             {"http delete sslcert ipport=0.0.0.0:443", netshDeleted, 0},
             {"http delete sslcert ipport=0.0.0.0:443", netshNoBinding, 1},
             {"http delete sslcert hostnameport=www.example.test:443", netshDeleted, 0},
             {"http show sslcert hostnameport=0.0.0.0:443",
-             shownBindings(shownBinding(true, "0.0.0.0:443", lower(pfx_->thumbprint), "{x}", "(null)")), 0},
+             shownBindings(shownBinding(true, "0.0.0.0:443", lowerCase(pfx_->thumbprint), "{x}", "(null)")), 0},
         },
         [this](const std::string& a) { return netsh(a); });
 }
@@ -143,7 +137,7 @@ TEST_F(Netsh, ShowsOneEndpointOrSaysItHasNoBinding)
 
 TEST_F(Netsh, RefusesToBindACertificateWhoseKeyIsUnusable)
 {
-    writeFile(state_.file("unusable-keys.txt"), lower(pfx_->thumbprint) + "\n");
+    writeFile(state_.file("unusable-keys.txt"), lowerCase(pfx_->thumbprint) + "\n");
     runSteps(
         {
             {"http add sslcert ipport=0.0.0.0:443 certhash=@ appid={x}", netshNotInStore, 1},

@@ -48,14 +48,19 @@ inline std::string shownBindings(const std::string& blocks = "")
 // What "show sslcert" for one endpoint prints when the endpoint has no binding.
 inline const std::string netshShowNoBinding = shownBindings() + "The system cannot find the file specified.\r\n\r\n";
 
+inline std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // netsh shows the hash in lower case, whatever case the add gave it in.
-inline std::string shownBinding(bool hostName, const std::string& endpoint, std::string certhash,
+inline std::string shownBinding(bool hostName, const std::string& endpoint, const std::string& certhash,
                                 const std::string& appid, const std::string& storeName)
 {
-    for (char& c : certhash)
-        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     return std::string(hostName ? "    Hostname:port                : " : "    IP:port                      : ") +
-           endpoint + "\r\n" + "    Certificate Hash             : " + certhash + "\r\n" +
+           endpoint + "\r\n" + "    Certificate Hash             : " + lowerCase(certhash) + "\r\n" +
            "    Application ID               : " + appid + "\r\n" +
            "    Certificate Store Name       : " + storeName + "\r\n" +
            "    Verify Client Certificate Revocation : Enabled\r\n"

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -45,13 +44,7 @@ protected:
 
     static std::string hash() { return pfx_->thumbprint; }
     // As netsh shows it.
-    static std::string shownHash()
-    {
-        std::string h = hash();
-        for (char& c : h)
-            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-        return h;
-    }
+    static std::string shownHash() { return lowerCase(hash()); }
 
     static TempDir* source_;
     static TestPfx* pfx_;

@@ -10,16 +10,18 @@ CStringW extractFingerprint(const CStringW& fingerprintOutput)
     return fingerprint;
 }
 
+bool isHexDigit(wchar_t c)
+{
+    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+}
+
 bool isSha1Thumbprint(const CStringW& fingerprint)
 {
     if (fingerprint.GetLength() != 40)
         return false;
-    for (int i = 0; i < fingerprint.GetLength(); ++i) {
-        const wchar_t c = fingerprint.GetString()[i];
-        const bool hex = (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
-        if (!hex)
+    for (int i = 0; i < fingerprint.GetLength(); ++i)
+        if (!isHexDigit(fingerprint.GetString()[i]))
             return false;
-    }
     return true;
 }
 

@@ -6,6 +6,8 @@
 // colons and line feeds, white space trimmed at both ends.
 CStringW extractFingerprint(const CStringW& fingerprintOutput);
 
+bool isHexDigit(wchar_t c);
+
 // A SHA-1 thumbprint: exactly 40 hexadecimal digits, either case. Anything else came from a
 // failed export or fingerprint run, and must not reach a binding.
 bool isSha1Thumbprint(const CStringW& fingerprint);

@@ -28,18 +28,25 @@ std::optional<ShownBinding> earlierBinding(const wchar_t* endpointKey, const CSt
     return readShownBinding(shown);
 }
 
+// store empty: netsh's own default.
+CStringW addCommand(const wchar_t* endpointKey, const CStringW& ipport, const CStringW& certhash,
+                    const CStringW& appid, const CStringW& store)
+{
+    CStringW storeOption, command;
+    if (!store.IsEmpty())
+        storeOption.Format(L" certstorename=%s", store.GetString());
+    command.Format(L"netsh http add sslcert %s=%s certhash=%s appid=%s%s", endpointKey, ipport.GetString(),
+                   certhash.GetString(), appid.GetString(), storeOption.GetString());
+    return command;
+}
+
 // The add after a delete that succeeded was refused: the endpoint is unbound until this add
 // succeeds. Prints what the endpoint is left with.
 void restore(const wchar_t* endpointKey, const CStringW& ipport, const ShownBinding& earlier)
 {
-    CStringW store;
-    if (!earlier.certstorename.IsEmpty() && earlier.certstorename != L"(null)")
-        store.Format(L" certstorename=%s", earlier.certstorename.GetString());
-    CStringW oldcert;
-    oldcert.Format(L"netsh http add sslcert %s=%s certhash=%s appid=%s%s", endpointKey, ipport.GetString(),
-                   earlier.certhash.GetString(), earlier.appid.GetString(), store.GetString());
+    const CStringW store = earlier.certstorename == L"(null)" ? CStringW() : earlier.certstorename;
     ChildExit netsh;
-    CStringA rs = runCommand(oldcert.GetString(), &netsh);
+    CStringA rs = runCommand(addCommand(endpointKey, ipport, earlier.certhash, earlier.appid, store).GetString(), &netsh);
     if (netsh.succeeded()) {
         printWide(earlierRestored);
         return;
@@ -69,16 +76,10 @@ bool bindCertificate(CStringW ipport, const CStringW& certfile, const CStringW& 
     }
     ApplicationIdGroups appid = applicationIdGroups(certsid);
 
-    CStringW delcert, newcert;
+    CStringW delcert, appidText;
     delcert.Format(L"netsh http delete sslcert %s=%s", endpointKey, ipport.GetString());
-    if (hostNameMode) {
-        newcert.Format(L"netsh http add sslcert hostnameport=%s certhash=%s appid={%s-4455-6677-8899-%s} "
-                       L"certstorename=MY",
-                       ipport.GetString(), certsid.GetString(), appid.first.GetString(), appid.last.GetString());
-    } else {
-        newcert.Format(L"netsh http add sslcert ipport=%s certhash=%s appid={%s-4455-6677-8899-%s}",
-                       ipport.GetString(), certsid.GetString(), appid.first.GetString(), appid.last.GetString());
-    }
+    appidText.Format(L"{%s-4455-6677-8899-%s}", appid.first.GetString(), appid.last.GetString());
+    const CStringW newcert = addCommand(endpointKey, ipport, certsid, appidText, hostNameMode ? L"MY" : L"");
     // netsh adds only to an endpoint without a binding, and the add may still be refused (a key
     // the system cannot use): what the delete removes is read first, to be put back.
     const std::optional<ShownBinding> earlier = earlierBinding(endpointKey, ipport);

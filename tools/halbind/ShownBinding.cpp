@@ -28,11 +28,6 @@ CStringW valueOf(const std::wstring& line)
     return value;
 }
 
-bool isHex(wchar_t c)
-{
-    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
-}
-
 // "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}"
 bool isBracedGuid(const CStringW& value)
 {
@@ -41,7 +36,7 @@ bool isBracedGuid(const CStringW& value)
         return false;
     for (size_t i = 1; i < 37; ++i) {
         const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-        if (dash ? text[i] != L'-' : !isHex(text[i]))
+        if (dash ? text[i] != L'-' : !isHexDigit(text[i]))
             return false;
     }
     return true;
